@@ -1,0 +1,69 @@
+// The chess position with its incrementally kept tables and hash keys.
+//
+// Besides the 64 squares the Board keeps per-colour piece lists (entry 0 is
+// always the king), counts per piece code, counts of each code per rank,
+// file, diagonal, anti-diagonal and square colour, and two 32-bit keys: `key`
+// over all pieces and `pawnKey` over pawns only. Neither key includes the side
+// to move, castling or en passant; users that need those combine them.
+// Every operation keeps all of it consistent; `boardIsConsistent` recomputes
+// everything from `squares` to prove it in the tests.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "board/geometry.h"
+#include "board/types.h"
+
+struct Board {
+    uint8_t squares[66];          // slot 65 (NoSquare) always holds 0
+    uint32_t pieceCount[2];
+    uint8_t codeCount[16];
+    uint8_t listIndex[64];
+    uint8_t pieceList[2][16];
+    uint8_t rankCount[16][8];
+    uint8_t fileCount[16][8];
+    uint8_t diagCount[16][16];     // by rank + file
+    uint8_t antiDiagCount[16][16]; // by rank - file + 7
+    uint8_t colourCount[16][2];    // 0 light, 1 dark
+    uint8_t pinDirection[16];      // by piece-list index of the side to move
+    uint8_t epSquare;
+    uint8_t sideToMove;
+    uint16_t halfMoveClock;
+    uint16_t plyNumber;
+    uint8_t castlingRights;
+    uint32_t key;
+    uint32_t pawnKey;
+    std::unique_ptr<MoveList> ownMoves;  // scratch list, created on first use
+};
+
+// Hash keys by piece code and square; rows 0, 7, 8 and 15 are zero.
+extern uint32_t HashKeys[16][64];
+extern uint32_t StartKey;
+extern uint32_t StartPawnKey;
+
+// Static data and primitives
+void initBoard(Board& board);
+void placePiece(Board& board, int code, int square);
+void removePiece(Board& board, int code, int square);
+MoveList& ownMoveList(Board& board);  // ownMoves, created on first use
+
+// Setup and FEN
+void clearBoard(Board& board);
+void setStartPosition(Board& board);
+uint16_t addPiece(Board& board, int code, int square);
+uint16_t readFen(Board& board, const char* text);
+bool checkPosition(Board& board);
+void printBoard(const Board& board, FILE* stream);
+
+// Making and unmaking moves
+void makeMove(Board& board, Move& move);
+void unmakeMove(Board& board, Move& move);
+
+// Copies every position field except pinDirection and ownMoves.
+void copyPosition(Board& destination, const Board& source);
+
+// Consistency check: recomputes every count, list relation and both keys
+// from `squares`. Returns true when all agree.
+bool boardIsConsistent(const Board& board);

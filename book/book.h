@@ -1,0 +1,45 @@
+// The opening book: TBK files, the in-memory table, choosing a book move
+// and building a book from text.
+//
+// A book stores positions, not moves: a book move is found by playing each
+// legal move and looking the resulting position up by two keys, `bookKey`
+// (the Board's key, complemented when Black is to move) and `checkKey` (the
+// pawn key). A TBK file is the magic "TBK\0", a big-endian record count and
+// the records sorted by checkKey, bookKey, weight: a varint checkKey delta,
+// a big-endian bookKey and a varint weight.
+#pragma once
+
+#include <cstdint>
+
+#include "board/types.h"
+
+struct SearchEngine;
+struct Board;
+
+struct BookEntry {
+    uint32_t bookKey;
+    uint32_t checkKey;
+    uint32_t weight;
+    BookEntry* next;
+};
+
+constexpr int BookBuckets = 65536;
+
+struct OpeningBook {
+    BookEntry* buckets[BookBuckets];
+    BookEntry* entries;  // one array for the whole file
+    uint32_t positionCount;
+};
+
+extern OpeningBook openingBook;
+
+uint32_t bookKeyOf(const Board& board);
+uint32_t checkKeyOf(const Board& board);
+
+// Returns the number of positions loaded, 0 when nothing was.
+uint32_t loadBook(const char* path);
+// Weight of a position, 0 when the book does not hold it.
+uint32_t lookupBook(uint32_t bookKey, uint32_t checkKey);
+// Index into moves of the chosen book move, -1 when there is none.
+int probeBook(SearchEngine& engine, MoveList& moves);
+void makeBook(const char* name);

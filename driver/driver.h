@@ -1,0 +1,89 @@
+// The driver: start-up, the main loop, the protocol command interpreter,
+// settings and logging, time allocation, game end, pondering and analysis.
+//
+// The driver's state lives in three global records. Everything runs on one
+// thread: while a search runs, input is noticed only through the engine's
+// poll callback, which executes one command inside the search. Commands that
+// would change the game under a running search are held in `pendingLine`
+// and executed when the search has returned.
+#pragma once
+
+#include <cstdint>
+
+#include "search/engine.h"
+
+enum SearchState : uint8_t { Idle = 0, Thinking = 1, Pondering = 2 };
+
+constexpr int LineBufferSize = 512;  // 511 characters and the terminator
+
+struct DriverState {
+    bool forceMode;
+    bool ponderEnabled;
+    bool analyzeMode;
+    SearchState searchState;
+    char pendingLine[LineBufferSize];
+    bool drawOffered;
+    uint32_t zeroScoreCount;
+    Move ponderMove;
+    Move ponderBest;
+    int32_t ponderScore;
+    bool ponderHit;
+};
+
+struct TimeControl {
+    int32_t movesPerSession;
+    int32_t clock;          // hundredths of a second
+    int32_t opponentClock;  // hundredths; read as unsigned by the resignation rule
+    int32_t increment;      // seconds
+    bool fixedTime;
+};
+
+struct EngineConfig {
+    char bookfile[LineBufferSize];
+    char logfile[LineBufferSize];
+    uint32_t hash;      // megabytes
+    uint32_t pawnhash;  // megabytes
+    bool pruning;
+    bool resign;
+    bool draw;
+    bool log;
+    bool useIID;
+};
+
+extern DriverState driverState;
+extern TimeControl timeControl;
+extern EngineConfig engineConfig;
+
+extern const char* const VersionText;
+
+// Settings and logging
+void resetConfig(EngineConfig& config);
+bool readConfigFile(EngineConfig& config);
+bool applySetting(const char* text, EngineConfig& config);
+bool parseBool(const char* text);
+void printMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void openLog(const char* path);
+void closeLog();
+void writeLogLine(const char* line);  // "tavrik> %s\n" to the log only
+FILE* logFile();
+
+// Command interpreter and input polling
+bool handleCommand(SearchEngine& engine);
+bool inputPending();
+bool pollInput(SearchEngine& engine, intptr_t data);
+
+// Time allocation
+void resetTimeControl(TimeControl& tc);
+void allocateTime(SearchEngine& engine);
+
+// Game end, draw offers and resignation
+void finishMove(SearchEngine& engine, MoveList& moves, int score);
+
+// Pondering and analysis
+bool isInitialPosition(const Board& board);
+bool choosePonderMove(SearchEngine& engine, Move& move);
+void ponder(SearchEngine& engine, const Move& move);
+
+// Start-up and main loop
+void resetDriverState(DriverState& state);
+int runEngine(int argc, char** argv);

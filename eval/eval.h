@@ -1,0 +1,41 @@
+// Static evaluation and the cached pawn-structure evaluation.
+//
+// Scores are centipawns from the side to move's point of view. `evaluate`
+// adds a base sum (material and terms of every phase), a middlegame and an
+// endgame sum per colour and blends the last two by the non-pawn material on
+// the board; far outside the alpha-beta window it returns a cheaper partial
+// score (two lazy exits). Pawn structure is cached in the PawnTable by pawn
+// key; pawn endings, whose score depends on the kings too, bypass the cache.
+#pragma once
+
+#include <cstdint>
+
+#include "board/board.h"
+
+struct SearchEngine;
+
+struct PawnInfo {
+    uint32_t pawnKey;
+    uint32_t check;  // pawn counts by colour and square colour, a second check
+    int16_t pawnScore;
+    int16_t stormWhiteQueenside;
+    int16_t stormWhiteKingside;
+    uint8_t passedFilesWhite;
+    uint8_t passedFilesBlack;
+};
+static_assert(sizeof(PawnInfo) == 16, "PawnInfo is a 16-byte entry");
+
+struct PawnTable {
+    uint32_t entryCount;
+    PawnInfo* entries;
+};
+
+struct SquareList {
+    uint32_t count;
+    uint8_t squares[16];
+};
+
+int evaluate(SearchEngine& engine, int alpha, int beta);
+void evaluatePawns(SearchEngine& engine, PawnInfo& info);
+int sliderMobility(const Board& board, int sliderType, int colour, int square);
+int collectPieces(const Board& board, int code, SquareList& list);

@@ -1,0 +1,124 @@
+// The engine object: both Boards, the game record, the position history of
+// the draw tests, the transposition and pawn tables, per-ply search state,
+// history counters, time budgets, output switches and the poll callback.
+//
+// `gameBoard` is the game as the driver sees it; the search makes and
+// unmakes moves on `searchBoard`. Outside a search both hold the same
+// position, and every game-record operation changes both.
+//
+// The transposition table is an array of 16-byte entries in two-entry
+// buckets. A bucket is chosen by the position key (complemented when Black
+// is to move); the pawn key, side to move, castling rights and en-passant
+// square stored with each entry must all match for a probe to hit. Mate
+// scores are stored as distances from the node and turned back into
+// distances from the root with the prober's ply.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "board/board.h"
+#include "eval/eval.h"
+
+constexpr int MaxPly = 86;  // per-ply arrays; the search works at plies 0..84
+
+// The game record and history have room for any game that can occur
+// (well under 20000 half-moves) plus the deepest search line.
+constexpr int MaxGamePlies = 20000;
+constexpr int MaxHistory = MaxGamePlies + MaxPly + 2;
+
+constexpr int MateValue = 32000;
+constexpr int InfiniteScore = 32001;
+constexpr int MateBound = 31914;  // beyond this a score is a mate score
+
+enum BoundKind : uint8_t { NoBound = 0, ExactScore = 1, LowerBound = 2, UpperBound = 3 };
+constexpr int TooShallow = 4;  // probe result: stored depth far below the request
+
+struct HistoryEntry {
+    uint32_t key;
+    uint32_t pawnKey;
+    uint32_t totalPieces;
+    uint8_t sideToMove;
+};
+
+struct PvLine {
+    uint32_t length;
+    Move moves[MaxPly];
+};
+
+struct TransEntry {
+    uint32_t key;
+    uint32_t pawnKey;
+    int16_t score;
+    uint16_t move;  // from << 10 | to << 4 | promotion type (7 = none); 0 = none
+    uint8_t depth;
+    uint8_t flags;  // bits 0-1 BoundKind, 2 single reply, 3 side to move, 4-7 castling
+    uint8_t age;
+    uint8_t epSquare;
+};
+static_assert(sizeof(TransEntry) == 16, "TransEntry is a 16-byte entry");
+
+struct TransTable {
+    uint32_t entryCount;
+    TransEntry* entries;
+};
+
+struct SearchEngine;
+using PollCallback = bool (*)(SearchEngine& engine, intptr_t data);
+
+struct SearchEngine {
+    Board gameBoard;
+    Board searchBoard;
+    uint32_t maxDepth;
+    int32_t normalLimitMs;
+    int32_t shortLimitMs;
+    int32_t extendedLimitMs;
+    bool postThinking;
+    bool xboardMode;
+    bool futilityPruning;
+    FILE* logStream;
+    uint32_t nodeCount;
+    int64_t startTime[2];  // whole seconds, milliseconds within the second
+    bool stopRequested;
+    uint32_t ply;
+    bool useShortLimit;
+    bool useExtendedLimit;
+    int32_t nullMoveNesting;
+    uint32_t historyCount;
+    HistoryEntry positionHistory[MaxHistory];
+    bool inCheck[MaxPly];
+    PvLine pvTable[MaxPly];
+    Move killers[MaxPly][2];
+    int32_t historyTable[16][64];
+    uint8_t hashAge;
+    TransTable transTable;
+    PawnTable pawnTable;
+    PollCallback pollCallback;
+    intptr_t pollData;
+    Move gameMoves[MaxGamePlies];
+    uint32_t gameMoveCount;
+};
+
+// Sets up a fresh engine as the driver creates it: both Boards at the
+// initial position, 32 KB / 1 KB tables, budgets 1000 ms, no callback.
+void initEngine(SearchEngine& engine);
+
+// Game record. playMove returns false (and changes nothing) only when the
+// record is full.
+bool playMove(SearchEngine& engine, const Move& move);
+void takeBack(SearchEngine& engine);
+void newGame(SearchEngine& engine, const Board* position);
+
+void searchMake(SearchEngine& engine, Move& move);
+void searchUnmake(SearchEngine& engine, Move& move);
+
+// Table sizing in kilobytes. A failed allocation falls back to the largest
+// size that can be had; the entry count tells what was obtained.
+void resizeTransTable(SearchEngine& engine, uint64_t kilobytes);
+void resizePawnTable(SearchEngine& engine, uint64_t kilobytes);
+
+// Each output may be null.
+int probeTransTable(SearchEngine& engine, int depth, int* score, Move* move, bool* singleReply);
+void storeTransTable(SearchEngine& engine, int depth, int kind, int score, const Move* move, bool singleReply);
+
+uint16_t packMove(const Move& move);

@@ -1,0 +1,42 @@
+// The search: iterative deepening with aspiration windows over the root
+// moves, principal-variation alpha-beta with the transposition table, null
+// move, internal iterative deepening, futility pruning and extensions, a
+// capture-only quiescence search, move ordering with killers and history
+// counters, static exchange evaluation, draw tests and thinking output.
+//
+// Every node calls `timeUp`; once per 1024 nodes it reads the clock and
+// calls the engine's poll callback, which may run one protocol command on
+// this same thread.
+#pragma once
+
+#include "search/engine.h"
+
+// Iterative deepening and root search. list may be null: the legal moves of
+// searchBoard are generated into its ownMoves.
+int searchPosition(SearchEngine& engine, MoveList* list);
+int searchRoot(SearchEngine& engine, int depth, int alpha, int beta, MoveList& list);
+
+int alphaBeta(SearchEngine& engine, int depth, int alpha, int beta, bool allowNull);
+bool givesCheck(SearchEngine& engine, const Move& move);
+int quiesce(SearchEngine& engine, int alpha, int beta);
+
+// Move ordering
+void scoreMoves(SearchEngine& engine, MoveList& list);
+void rememberGoodMove(SearchEngine& engine, const Move& move, int depth);
+
+// Static exchange evaluation on searchBoard, before the move.
+int staticExchange(SearchEngine& engine, int from, int to);
+
+// Draw tests and material balance on searchBoard and positionHistory.
+int materialBalance(SearchEngine& engine);
+bool noMatingMaterial(SearchEngine& engine);
+bool fiftyMoveRule(SearchEngine& engine);
+unsigned repetitionCount(SearchEngine& engine);
+
+// Search clock and stop test.
+int elapsedMs(SearchEngine& engine);
+bool timeUp(SearchEngine& engine);
+void setStartTimeNow(SearchEngine& engine);
+
+// Thinking output; marker is "", "++", "--" or ">>>".
+void printThinking(SearchEngine& engine, int depth, int score, const char* marker);
