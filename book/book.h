@@ -42,4 +42,17 @@ uint32_t loadBook(const char* path);
 uint32_t lookupBook(uint32_t bookKey, uint32_t checkKey);
 // Index into moves of the chosen book move, -1 when there is none.
 int probeBook(SearchEngine& engine, MoveList& moves);
+// The weighted choice behind probeBook: r modulo the total weight picks the
+// smallest index whose cumulative weight exceeds it; -1 when the total is 0.
+int chooseWeighted(const uint32_t* weights, int count, uint32_t r);
+// Three draws of random() folded into one 32-bit value.
+uint32_t bookRandom();
+
+// A makebook text yields at most this many positions; later ones are dropped.
+constexpr uint32_t MaxBookRecords = 1048576;
 void makeBook(const char* name);
+// The output name makeBook writes to: the final path component cut before
+// its last '.', with ".tbk" appended. Returns false when it does not fit.
+bool bookOutputName(const char* name, char* out, int size);
+// True when the final path component ends in ".tbk", in any case.
+bool isTbkName(const char* name);

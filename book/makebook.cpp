@@ -1,0 +1,144 @@
+// Building a TBK book from text: every line is a frequency and a move
+// sequence from the initial position, and yields the position it reaches.
+// Records are collected in one array, sorted once and written in one pass.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "board/board.h"
+#include "board/notation.h"
+#include "book/book.h"
+#include "book/tbkformat.h"
+#include "driver/driver.h"
+
+namespace {
+
+struct BookRecord {
+    uint32_t bookKey;
+    uint32_t checkKey;
+    uint32_t weight;
+};
+
+bool recordBefore(const BookRecord& a, const BookRecord& b) {
+    if (a.checkKey != b.checkKey) return a.checkKey < b.checkKey;
+    if (a.bookKey != b.bookKey) return a.bookKey < b.bookKey;
+    return a.weight < b.weight;
+}
+
+// A '.' inside a directory name is not an extension.
+const char* finalComponent(const char* name) {
+    const char* slash = strrchr(name, '/');
+    return slash != nullptr ? slash + 1 : name;
+}
+
+const char* extensionDot(const char* name) { return strrchr(finalComponent(name), '.'); }
+
+bool equalsIgnoringCase(const char* text, const char* lower) {
+    for (; *lower != 0; ++text, ++lower) {
+        if (tolower(static_cast<unsigned char>(*text)) != *lower) return false;
+    }
+    return *text == 0;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Returns the move text after the frequency, or null for a line that holds
+// no position: blank, a comment, no leading number, or frequency 0.
+const char* parseFrequency(const char* line, uint32_t& frequency) {
+    while (isBlank(*line)) ++line;
+    if (!isdigit(static_cast<unsigned char>(*line))) return nullptr;
+    frequency = 0;
+    while (isdigit(static_cast<unsigned char>(*line))) frequency = frequency * 10 + uint32_t(*line++ - '0');
+    return frequency != 0 ? line : nullptr;
+}
+
+// Reads every line into records; returns the number collected.
+uint32_t collectRecords(FILE* text, BookRecord* records) {
+    Board board;
+    initBoard(board);
+    char line[LineBufferSize];
+    uint32_t lineNumber = 0;
+    uint32_t count = 0;
+    while (fgets(line, sizeof line, text) != nullptr) {
+        ++lineNumber;
+        setStartPosition(board);
+        uint32_t frequency = 0;
+        const char* moves = parseFrequency(line, frequency);
+        if (moves == nullptr) continue;
+        if (playMoveLine(board, moves) != 0) {
+            printMessage("# Error parsing line %u: %s\n", lineNumber, line);
+            continue;
+        }
+        if (count == MaxBookRecords) {
+            printMessage("# Book full: positions from line %u on are left out.\n", lineNumber);
+            break;
+        }
+        records[count++] = BookRecord{bookKeyOf(board), checkKeyOf(board), frequency};
+    }
+    return count;
+}
+
+void writeRecords(FILE* file, const BookRecord* records, uint32_t count) {
+    unsigned char bytes[tbk::MaxRecordSize];
+    tbk::encodeBigEndian(count, bytes);
+    fwrite(tbk::Magic, 1, 4, file);
+    fwrite(bytes, 1, 4, file);
+    uint32_t previousCheckKey = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        int length = tbk::encodeVarint(records[i].checkKey - previousCheckKey, bytes);
+        tbk::encodeBigEndian(records[i].bookKey, bytes + length);
+        length += 4;
+        length += tbk::encodeVarint(records[i].weight, bytes + length);
+        fwrite(bytes, 1, static_cast<size_t>(length), file);
+        previousCheckKey = records[i].checkKey;
+    }
+}
+
+}  // namespace
+
+bool isTbkName(const char* name) {
+    const char* dot = extensionDot(name);
+    return dot != nullptr && equalsIgnoringCase(dot + 1, "tbk");
+}
+
+bool bookOutputName(const char* name, char* out, int size) {
+    const char* dot = extensionDot(name);
+    int stem = dot != nullptr ? static_cast<int>(dot - name) : static_cast<int>(strlen(name));
+    int written = snprintf(out, static_cast<size_t>(size), "%.*s.tbk", stem, name);
+    return written >= 0 && written < size;
+}
+
+void makeBook(const char* name) {
+    if (isTbkName(name)) {
+        printMessage("# The input file is already in \"tbk\" format.");
+        return;
+    }
+    FILE* text = fopen(name, "r");
+    if (text == nullptr) {
+        printMessage("# Error opening file: %s\n", name);
+        return;
+    }
+    std::unique_ptr<BookRecord[]> records(new (std::nothrow) BookRecord[MaxBookRecords]);
+    if (!records) {
+        printMessage("# Not enough memory to build a book from %s\n", name);
+        fclose(text);
+        return;
+    }
+    uint32_t count = collectRecords(text, records.get());
+    fclose(text);
+    printMessage("# Read %u positions from %s\n", count, name);
+    std::sort(records.get(), records.get() + count, recordBefore);
+
+    char outputName[2 * LineBufferSize];
+    FILE* file = bookOutputName(name, outputName, sizeof outputName) ? fopen(outputName, "wb") : nullptr;
+    if (file == nullptr) {
+        printMessage("# Error opening file for writing: %s\n", outputName);
+        return;
+    }
+    writeRecords(file, records.get(), count);
+    fclose(file);
+    printMessage("# Wrote %u positions to %s\n", count, outputName);
+}

@@ -1,0 +1,62 @@
+// Choosing a book move: every legal move is tried on the game board and the
+// position it reaches looked up; the choice among the hits is random, in
+// proportion to how often each position was reached.
+#include <cstdlib>
+
+#include "board/board.h"
+#include "book/book.h"
+#include "search/engine.h"
+
+namespace {
+
+// The book serves the opening only: moves 1 to 30 of either side.
+constexpr int LastBookMove = 30;
+
+int moveNumber(const Board& board) { return board.plyNumber / 2 + 1; }
+
+uint32_t weightAfter(Board& board, Move& move) {
+    makeMove(board, move);
+    uint32_t bookKey = bookKeyOf(board);
+    uint32_t checkKey = checkKeyOf(board);
+    unmakeMove(board, move);
+    return lookupBook(bookKey, checkKey);
+}
+
+}  // namespace
+
+int chooseWeighted(const uint32_t* weights, int count, uint32_t r) {
+    uint32_t total = 0;
+    for (int i = 0; i < count; ++i) total += weights[i];
+    if (total == 0) return -1;
+    r %= total;
+    uint32_t cumulative = 0;
+    for (int i = 0; i < count; ++i) {
+        cumulative += weights[i];
+        if (r < cumulative) return i;
+    }
+    return -1;  // not reached: the last cumulative weight is the total
+}
+
+uint32_t bookRandom() {
+    uint32_t a = static_cast<uint32_t>(random());
+    uint32_t b = static_cast<uint32_t>(random());
+    uint32_t c = static_cast<uint32_t>(random());
+    return a ^ (b << 16) ^ (c >> 16);
+}
+
+int probeBook(SearchEngine& engine, MoveList& moves) {
+    if (openingBook.positionCount == 0) return -1;
+    Board& board = engine.gameBoard;
+    if (moveNumber(board) > LastBookMove) return -1;
+    if (moves.count == 0) return -1;
+    // A MoveList never holds more than MaxMoves, so one fixed array serves.
+    uint32_t weights[MaxMoves];
+    int count = moves.count < MaxMoves ? static_cast<int>(moves.count) : MaxMoves;
+    uint32_t total = 0;
+    for (int i = 0; i < count; ++i) {
+        weights[i] = weightAfter(board, moves.moves[i]);
+        total += weights[i];
+    }
+    if (total == 0) return -1;
+    return chooseWeighted(weights, count, bookRandom());
+}
