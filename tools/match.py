@@ -1,0 +1,461 @@
+#!/usr/bin/env python3
+"""Plays Tavrik against another xboard engine through the protocol, as a GUI
+would, and referees every game.
+
+The referee knows no chess of its own: it asks a UCI engine (Debian's
+stockfish) for the legal moves, the FEN and the checkers of each position,
+and from that it checks that every move Tavrik announces is legal and
+written in SAN (with the right check and mate marks), that no side forfeits
+on time, hangs or crashes, and that every result Tavrik claims is true.
+
+  tools/match.py --tavrik build/tavrik --games 10 --tc 40/30
+"""
+
+import argparse
+import os
+import queue
+import subprocess
+import sys
+import threading
+import time
+
+FILES = "abcdefgh"
+
+
+class Engine:
+    """A child process with its output lines in a queue."""
+
+    def __init__(self, argv, cwd=None, name="engine"):
+        self.name = name
+        self.proc = subprocess.Popen(argv, cwd=cwd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL, text=True, bufsize=1)
+        self.lines = queue.Queue()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+        self.transcript = []
+
+    def _read(self):
+        for line in self.proc.stdout:
+            self.lines.put(line.rstrip("\n"))
+        self.lines.put(None)
+
+    def send(self, text):
+        self.transcript.append("> " + text)
+        try:
+            self.proc.stdin.write(text + "\n")
+            self.proc.stdin.flush()
+        except (BrokenPipeError, OSError):
+            pass
+
+    def get(self, timeout):
+        try:
+            line = self.lines.get(timeout=max(timeout, 0.001))
+        except queue.Empty:
+            return "", False
+        if line is not None:
+            self.transcript.append("< " + line)
+        return line, True
+
+    def close(self):
+        self.send("quit")
+        try:
+            self.proc.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+        return self.proc.returncode
+
+
+class Oracle:
+    """Rules of chess from a UCI engine: legal moves, FEN, checkers."""
+
+    def __init__(self, path):
+        self.engine = Engine([path], name="oracle")
+        self.engine.send("uci")
+        self._until(lambda l: l == "uciok")
+        self.cache = {}
+
+    def _until(self, stop):
+        out = []
+        while True:
+            line, ok = self.engine.get(30)
+            if not ok or line is None:
+                raise RuntimeError("oracle stopped answering")
+            out.append(line)
+            if stop(line):
+                return out
+
+    def position(self, moves):
+        key = " ".join(moves)
+        if key in self.cache:
+            return self.cache[key]
+        self.engine.send("position startpos moves " + key if moves else "position startpos")
+        self.engine.send("d")
+        self.engine.send("go perft 1")
+        out = self._until(lambda l: l.startswith("Nodes searched"))
+        fen = next(l[5:] for l in out if l.startswith("Fen: "))
+        checkers = next(l[9:].strip() for l in out if l.startswith("Checkers:"))
+        legal = [l.split(":")[0] for l in out if len(l) >= 6 and l[4] in "12345678" and ":" in l[4:7]]
+        info = {"fen": fen, "check": bool(checkers), "legal": legal}
+        self.cache[key] = info
+        return info
+
+    def close(self):
+        self.engine.close()
+
+
+def board_of(fen):
+    board = {}
+    rows = fen.split()[0].split("/")
+    for r, row in enumerate(rows):
+        f = 0
+        for ch in row:
+            if ch.isdigit():
+                f += int(ch)
+            else:
+                board[FILES[f] + str(8 - r)] = ch
+                f += 1
+    return board
+
+
+def san_forms(board, legal, uci):
+    """SAN of a move without suffix: the shortest standard form, and the form
+    that marks the file when any rival is on another file and the rank when
+    any rival is on the same file (also unambiguous)."""
+    fr, to, promo = uci[:2], uci[2:4], uci[4:]
+    piece = board[fr].upper()
+    capture = to in board
+    if piece == "K" and abs(FILES.index(fr[0]) - FILES.index(to[0])) == 2:
+        return {"O-O" if to[0] == "g" else "O-O-O"}
+    if piece == "P":
+        text = (fr[0] + "x" if fr[0] != to[0] else "") + to
+        if promo:
+            text += "=" + promo.upper()
+        return {text}
+    rivals = [m[:2] for m in legal if m[2:4] == to and m[:2] != fr and board[m[:2]].upper() == piece]
+    if not rivals:
+        marks = {""}
+    else:
+        same_file = any(r[0] == fr[0] for r in rivals)
+        same_rank = any(r[1] == fr[1] for r in rivals)
+        standard = fr[0] if not same_file else (fr[1] if not same_rank else fr)
+        other_file = any(r[0] != fr[0] for r in rivals)
+        wide = (fr[0] if other_file else "") + (fr[1] if same_file else "")
+        marks = {standard, wide}
+    x = "x" if capture else ""
+    return {piece + m + x + to for m in marks}
+
+
+def suffix(oracle, moves):
+    after = oracle.position(moves)
+    if not after["check"]:
+        return ""
+    return "#" if not after["legal"] else "+"
+
+
+def to_uci(oracle, moves, san):
+    """The legal move Tavrik's SAN names, or None."""
+    info = oracle.position(moves)
+    board = board_of(info["fen"])
+    found = [m for m in info["legal"] if any(san == f + suffix(oracle, moves + [m])
+                                               for f in san_forms(board, info["legal"], m))]
+    return found[0] if len(found) == 1 else None
+
+
+def to_san(oracle, moves, uci):
+    info = oracle.position(moves)
+    board = board_of(info["fen"])
+    return sorted(san_forms(board, info["legal"], uci), key=len)[0] + suffix(oracle, moves + [uci])
+
+
+def draw_state(oracle, moves, history):
+    """The draw the rules give in this position, if any (checked in the
+    order Tavrik claims them)."""
+    fen = oracle.position(moves)["fen"]
+    fields = fen.split()
+    pieces = [c for c in fields[0] if c.isalpha()]
+    others = sorted(c for c in pieces if c not in "Kk")
+    if not others or (len(others) == 1 and others[0] in "BNbn"):
+        return "No mating material"
+    if int(fields[4]) >= 100:
+        return "Draw by 50 move rule"
+    if history.count(" ".join(fields[:2])) >= 3:
+        return "Draw by repetition"
+    return None
+
+
+def parse_tc(tc):
+    """Returns (level command or st command, base seconds, increment, moves per session)."""
+    if tc.startswith("st"):
+        secs = int(tc[2:])
+        return ("st %d" % secs, None, 0.0, 0)
+    if "/" in tc:
+        mps, secs = tc.split("/")
+        secs = float(secs)
+        return ("level %s %d:%02d 0" % (mps, int(secs) // 60, int(secs) % 60), secs, 0.0, int(mps))
+    base, inc = tc.split("+")
+    base, inc = float(base), float(inc)
+    inc_text = ("%g" % inc)
+    return ("level 0 %d:%02d %s" % (int(base) // 60, int(base) % 60, inc_text), base, inc, 0)
+
+
+class Player:
+    def __init__(self, engine, is_tavrik, base):
+        self.engine = engine
+        self.is_tavrik = is_tavrik
+        self.clock = base  # seconds, None for a fixed time per move
+        self.moves_in_period = 0
+
+
+def handshake(engine):
+    engine.send("xboard")
+    engine.send("protover 2")
+    deadline = time.time() + 10
+    while time.time() < deadline:
+        line, ok = engine.get(deadline - time.time())
+        if not ok or line is None:
+            break
+        if line.startswith("feature"):
+            for part in line[8:].split():
+                if "=" in part:
+                    engine.send("accepted " + part.split("=")[0])
+            if "done=1" in line:
+                return True
+    return False
+
+
+def drain_ponder(engine, report, box):
+    """Reads what Tavrik printed while it waited, for its ponder prediction."""
+    while True:
+        line, ok = engine.get(0.05)
+        if not ok or line is None:
+            return
+        if line.startswith("# Pondering: "):
+            box[0] = line[len("# Pondering: "):].strip()
+        elif line.startswith("Error") or line.startswith("tellusererror"):
+            report["problems"].append("tavrik answered %r while waiting" % line)
+
+
+def play_game(args, oracle, game_no, tavrik_white):
+    level, base, inc, mps = parse_tc(args.tc)
+    cwd = args.cwd or os.path.dirname(os.path.abspath(args.tavrik))
+    targs = [os.path.abspath(args.tavrik)] + ([] if args.book else ["bookfile=no-book.tbk"])
+    tav = Engine(targs, cwd=cwd, name="tavrik")
+    opp = Engine(args.opponent.split(), name="opponent")
+    report = {"game": game_no, "tavrik_white": tavrik_white, "problems": [], "ponder_hits": 0,
+              "ponders": 0, "moves": 0}
+    ok_t, ok_o = handshake(tav), handshake(opp)
+    if not (ok_t and ok_o):
+        report["problems"].append("handshake failed")
+        report["result"] = "*"
+        tav.close(), opp.close()
+        return report, tav
+    for e in (tav, opp):
+        e.send("new")
+        e.send(level)
+        e.send("post")
+    if args.ponder:
+        tav.send("hard")
+    else:
+        tav.send("easy")
+    opp.send("easy")
+    white = Player(tav if tavrik_white else opp, tavrik_white, base)
+    black = Player(opp if tavrik_white else tav, not tavrik_white, base)
+    fixed = base is None
+    per_move = int(args.tc[2:]) if fixed else None
+    moves = []
+    first = oracle.position([])["fen"].split()
+    history = [" ".join(first[:2])]
+    result, reason = None, None
+    predicted = None
+    pending = None  # the move the side to move has not been told yet
+    side = 0
+    while result is None:
+        mover, waiter = (white, black) if side == 0 else (black, white)
+        who = "tavrik" if mover.is_tavrik else "opponent"
+        info = oracle.position(moves)
+        expected = None
+        if not info["legal"]:
+            expected = (("0-1", "Black mates") if side == 0 else ("1-0", "White mates")) if info["check"] \
+                else ("1/2-1/2", "Stalemate")
+        else:
+            draw = draw_state(oracle, moves, history)
+            if draw:
+                expected = ("1/2-1/2", draw)
+        # A GUI ends the game for the opponent; Tavrik must claim it itself.
+        if expected and not mover.is_tavrik:
+            result, reason = expected
+            break
+        e = mover.engine
+        if not fixed:
+            e.send("time %d" % max(0, int(mover.clock * 100)))
+            e.send("otim %d" % max(0, int(waiter.clock * 100)))
+        if mover.is_tavrik and pending is not None:
+            drain_ponder(e, report, predicted_box := [predicted])
+            predicted = predicted_box[0]
+            if predicted is not None:
+                report["ponders"] += 1
+                if predicted == pending:
+                    report["ponder_hits"] += 1
+            predicted = None
+        e.send(pending if pending is not None else "go")
+        start = time.time()
+        allowed = (per_move if fixed else mover.clock) + args.grace
+        move_text, claim = None, None
+        while move_text is None and claim is None:
+            line, ok = e.get(start + allowed - time.time())
+            if not ok:
+                report["problems"].append("%s hung or ran out of time at ply %d" % (who, len(moves) + 1))
+                result, reason = ("0-1" if side == 0 else "1-0"), "time forfeit or hang"
+                break
+            if line is None:
+                report["problems"].append("%s crashed (exit %s)" % (who, e.proc.poll()))
+                result, reason = ("0-1" if side == 0 else "1-0"), "crash"
+                break
+            if line.startswith("move "):
+                move_text = line[5:].strip()
+            elif line.startswith("Error") or line.startswith("Illegal") or line.startswith("tellusererror"):
+                report["problems"].append("%s answered %r at ply %d" % (who, line, len(moves) + 1))
+            elif line.split(" ")[0] in ("1-0", "0-1", "1/2-1/2"):
+                claim = line
+            elif line == "resign" or line.startswith("tellics resign"):
+                result, reason = ("0-1" if side == 0 else "1-0"), "%s resigns" % who
+                break
+        if result is not None:
+            break
+        if claim is not None:
+            res, _, why = claim.partition(" {")
+            why = why.rstrip("}")
+            result, reason = res, why
+            if mover.is_tavrik and not why.endswith("resigns") and (res, why) != expected:
+                report["problems"].append("wrong claim %r (expected %r)" % (claim, expected))
+            if not mover.is_tavrik and expected is None:
+                result, reason = ("0-1" if side == 0 else "1-0"), "false claim by opponent"
+            break
+        if expected is not None:
+            report["problems"].append("%s moved (%s) instead of claiming %r" % (who, move_text, expected))
+        spent = time.time() - start
+        if not fixed:
+            mover.clock -= spent
+            if mover.clock < 0:
+                report["problems"].append("%s lost on time" % who)
+                result, reason = ("0-1" if side == 0 else "1-0"), "time forfeit"
+                break
+            mover.clock += inc
+            mover.moves_in_period += 1
+            if mps and mover.moves_in_period == mps:
+                mover.moves_in_period = 0
+                mover.clock += base
+        if mover.is_tavrik:
+            uci = to_uci(oracle, moves, move_text)
+            if uci is None:
+                report["problems"].append("illegal or non-SAN move %r at ply %d" % (move_text, len(moves) + 1))
+                result, reason = ("0-1" if side == 0 else "1-0"), "illegal move"
+                break
+            pending = uci
+        else:
+            uci = move_text
+            if uci not in info["legal"]:
+                result, reason = ("1-0" if side == 0 else "0-1"), "opponent played illegal %s" % uci
+                break
+            pending = to_san(oracle, moves, uci)
+        moves.append(uci)
+        report["moves"] = len(moves)
+        after = oracle.position(moves)
+        history.append(" ".join(after["fen"].split()[:2]))
+        # Tavrik announces the mate it gives right after its move.
+        if mover.is_tavrik and not after["legal"] and after["check"]:
+            want = "1-0 {White mates}" if side == 0 else "0-1 {Black mates}"
+            line, ok = e.get(5)
+            while ok and line is not None and not line.split(" ")[0] in ("1-0", "0-1", "1/2-1/2"):
+                line, ok = e.get(5)
+            if line != want:
+                report["problems"].append("mate not announced as %r: %r" % (want, line))
+            result, reason = want.split(" ")[0], want.split("{")[1].rstrip("}")
+            waiter.engine.send(pending)
+            break
+        side ^= 1
+        if len(moves) >= args.max_plies:
+            result, reason = "1/2-1/2", "adjudicated on length"
+    report["result"] = result
+    report["reason"] = reason
+    text = "result %s {%s}" % (result, reason)
+    for eng in (tav, opp):
+        eng.send(text)
+    code = tav.close()
+    opp.close()
+    if code not in (0, None) and "crash" not in reason:
+        report["problems"].append("tavrik exit status %s" % code)
+    return report, tav
+
+
+def score_for_tavrik(report):
+    r = report["result"]
+    if r == "1/2-1/2":
+        return 0.5
+    white_won = r == "1-0"
+    return 1.0 if white_won == report["tavrik_white"] else 0.0
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--tavrik", default="build/tavrik")
+    ap.add_argument("--cwd", default=None, help="working directory for Tavrik (default: its build dir)")
+    ap.add_argument("--opponent", default="/usr/games/fairymax")
+    ap.add_argument("--oracle", default="/usr/games/stockfish")
+    ap.add_argument("--games", type=int, default=2)
+    ap.add_argument("--tc", default="40/30", help="40/30 (moves/seconds), 5+0.1 (base+inc), st1")
+    ap.add_argument("--ponder", action="store_true", help="let Tavrik think on the opponent's time")
+    ap.add_argument("--book", action="store_true", help="let Tavrik use its default book")
+    ap.add_argument("--grace", type=float, default=2.0, help="seconds of slack for process latency")
+    ap.add_argument("--max-plies", type=int, default=400)
+    ap.add_argument("--concurrency", type=int, default=1)
+    ap.add_argument("--transcripts", default=None, help="folder for transcripts of games with problems")
+    args = ap.parse_args()
+
+    reports = []
+    lock = threading.Lock()
+    games = list(range(args.games))
+
+    def worker():
+        oracle = Oracle(args.oracle)
+        while True:
+            with lock:
+                if not games:
+                    break
+                g = games.pop(0)
+            rep, tav = play_game(args, oracle, g + 1, g % 2 == 0)
+            with lock:
+                reports.append(rep)
+                print("game %d: tavrik %s  %s {%s}  %d plies%s" % (
+                    rep["game"], "white" if rep["tavrik_white"] else "black", rep["result"], rep["reason"],
+                    rep["moves"], ("  PROBLEMS: " + "; ".join(rep["problems"])) if rep["problems"] else ""),
+                    flush=True)
+                if rep["problems"] and args.transcripts:
+                    os.makedirs(args.transcripts, exist_ok=True)
+                    with open(os.path.join(args.transcripts, "game%d.txt" % rep["game"]), "w") as f:
+                        f.write("\n".join(tav.transcript) + "\n")
+        oracle.close()
+
+    threads = [threading.Thread(target=worker) for _ in range(args.concurrency)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+
+    score = sum(score_for_tavrik(r) for r in reports)
+    problems = sum(len(r["problems"]) for r in reports)
+    wins = sum(1 for r in reports if score_for_tavrik(r) == 1.0)
+    draws = sum(1 for r in reports if score_for_tavrik(r) == 0.5)
+    hits = sum(r["ponder_hits"] for r in reports)
+    ponders = sum(r["ponders"] for r in reports)
+    print("tc %s%s%s: %d games, Tavrik +%d =%d -%d, score %.1f/%d; problems: %d" % (
+        args.tc, " ponder" if args.ponder else "", " book" if args.book else "", len(reports), wins, draws,
+        len(reports) - wins - draws, score, len(reports), problems))
+    if args.ponder:
+        print("ponder searches: %d, ponder hits: %d" % (ponders, hits))
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
