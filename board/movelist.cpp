@@ -1,0 +1,43 @@
+// Ordering operations on a MoveList.
+
+#include "board/movelist.h"
+
+namespace {
+
+void exchange(MoveList& list, int a, int b) {
+    Move held = list.moves[a];
+    list.moves[a] = list.moves[b];
+    list.moves[b] = held;
+}
+
+}  // namespace
+
+void moveToFront(MoveList& list, int index) {
+    if (index == 0) return;
+    Move held = list.moves[index];
+    for (int i = index; i > 0; --i) list.moves[i] = list.moves[i - 1];
+    list.moves[0] = held;
+}
+
+void swapWithFirst(MoveList& list, int index) {
+    if (index != 0) exchange(list, 0, index);
+}
+
+int findMove(const MoveList& list, const Move& move) {
+    for (uint32_t i = 0; i < list.count; ++i) {
+        const Move& m = list.moves[i];
+        if (m.from == move.from && m.to == move.to && m.promotion == move.promotion) return int(i);
+    }
+    return -1;
+}
+
+void selectBest(MoveList& list, int index) {
+    int best = index;
+    for (int i = index + 1; i < int(list.count); ++i)
+        if (list.moves[i].score > list.moves[best].score) best = i;
+    if (best != index) exchange(list, index, best);
+}
+
+void sortByScore(MoveList& list) {
+    for (int i = 0; i < int(list.count); ++i) selectBest(list, i);
+}
