@@ -1,0 +1,91 @@
+// The step after the engine has decided on a move: announcing a finished
+// game, answering and making draw offers, resigning hopeless games, and
+// otherwise playing and announcing the move.
+#include "board/notation.h"
+#include "driver/driver.h"
+#include "movegen/movegen.h"
+#include "search/search.h"
+
+namespace {
+
+// Below this the engine is happy to split the point.
+constexpr int AcceptDrawBelow = -50;
+// A draw is offered only after this many consecutive drawn-looking searches.
+constexpr uint32_t ZeroScoresBeforeOffer = 3;
+constexpr int ResignBelow = -800;
+// With little time left the opponent may still lose on the clock.
+constexpr uint32_t ResignOpponentClock = 2000;  // hundredths
+
+void announceNoMove(const Board& board, int score) {
+    if (score == 0) printMessage("1/2-1/2 {Stalemate}\n");
+    else if (board.sideToMove == White) printMessage("0-1 {Black mates}\n");
+    else printMessage("1-0 {White mates}\n");
+}
+
+// An offer made to the engine: accepted when it stands worse, or when the
+// search sees a draw and the engine is not ahead in material.
+void answerDrawOffer(SearchEngine& engine, int score) {
+    if (!engineConfig.draw || !driverState.drawOffered) return;
+    bool accept = score < AcceptDrawBelow || (score == 0 && materialBalance(engine) <= 0);
+    if (accept) printMessage("offer draw\n");
+}
+
+void considerOwnOffer(SearchEngine& engine, int score) {
+    if (score != 0) {
+        driverState.zeroScoreCount = 0;
+        return;
+    }
+    ++driverState.zeroScoreCount;
+    if (engineConfig.draw && driverState.zeroScoreCount > ZeroScoresBeforeOffer &&
+        materialBalance(engine) <= 0) {
+        printMessage("offer draw\n");
+        driverState.zeroScoreCount = 0;
+    }
+}
+
+bool resign(SearchEngine& engine, int score) {
+    if (!engineConfig.resign || score >= ResignBelow) return false;
+    if (static_cast<uint32_t>(timeControl.opponentClock) <= ResignOpponentClock) return false;
+    if (engine.gameBoard.sideToMove == White) printMessage("0-1 {White resigns}\n");
+    else printMessage("1-0 {Black resigns}\n");
+    newGame(engine, nullptr);
+    driverState.drawOffered = false;
+    driverState.zeroScoreCount = 0;
+    return true;
+}
+
+void announceMate(int mated, bool analysing) {
+    if (mated == White) printMessage(analysing ? "Mate by Black!}\n" : "0-1 {Black mates}\n");
+    else printMessage(analysing ? "Mate by White!}\n" : "1-0 {White mates}\n");
+}
+
+void playFirstMove(SearchEngine& engine, MoveList& moves) {
+    Move move = moves.moves[0];
+    char san[SanBufferSize];
+    writeSan(engine.gameBoard, move, san, CheckAndMateSuffix);
+    playMove(engine, move);
+    bool analysing = driverState.analyzeMode;
+    if (!analysing) printMessage("move %s\n", san);
+    if (isCheckmate(engine.gameBoard)) announceMate(engine.gameBoard.sideToMove, analysing);
+    driverState.drawOffered = false;
+}
+
+}  // namespace
+
+void finishMove(SearchEngine& engine, MoveList& moves, int score) {
+    if (moves.count == 0) {
+        announceNoMove(engine.gameBoard, score);
+        return;
+    }
+    // -MateValue with moves to play is the score of a search stopped before
+    // its first iteration completed (a mate it finds is at least two plies
+    // away): it says nothing about the position, so it must neither resign
+    // nor settle a draw.
+    bool judged = moves.count > 1 && score != -MateValue;
+    if (judged) {
+        answerDrawOffer(engine, score);
+        considerOwnOffer(engine, score);
+        if (resign(engine, score)) return;
+    }
+    playFirstMove(engine, moves);
+}

@@ -1,0 +1,81 @@
+// Turning the clocks and the time control into the search's three budgets:
+// normal, short (one root move clearly best) and extended (a failed
+// aspiration window being searched again).
+#include "driver/driver.h"
+
+namespace {
+
+// Keeps back a reserve against lag and clock granularity, larger the more
+// time there is, when a period's moves must fit into the clock.
+constexpr int32_t ScarceClockMs = 3999;
+constexpr int32_t ShortClockMs = 19999;
+constexpr int32_t ShortClockReserveMs = 2000;
+constexpr int32_t LongClockReserveMs = 5000;
+
+constexpr int32_t IncrementReserveMs = 500;
+constexpr int32_t MinimumIncrementTimeMs = 100;
+constexpr int32_t SuddenDeathMoves = 30;  // plan for this many more moves
+constexpr int32_t ShortBudgetDivisor = 4;
+constexpr int32_t ExtendedBudgetFactor = 4;
+constexpr int32_t ExtendedBudgetReserveMs = 100;
+
+// Clock values come straight from the interface; wrap instead of invoking
+// undefined overflow on absurd ones.
+int32_t times(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+
+int32_t minus(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+int32_t periodTarget(const TimeControl& tc, int32_t ms, int plyNumber) {
+    int32_t usable = ms <= ScarceClockMs  ? (ms >> 1)
+                     : ms <= ShortClockMs ? ms - ShortClockReserveMs
+                                          : ms - LongClockReserveMs;
+    uint32_t period = static_cast<uint32_t>(tc.movesPerSession);
+    uint32_t done = static_cast<uint32_t>(plyNumber / 2) % period;
+    int32_t movesLeft = static_cast<int32_t>(period - done);
+    return usable / movesLeft;
+}
+
+int32_t incrementTarget(const TimeControl& tc, int32_t ms) {
+    int32_t usable = ms - IncrementReserveMs;
+    if (usable < MinimumIncrementTimeMs) usable = MinimumIncrementTimeMs;
+    int32_t incrementMs = times(tc.increment, 1000);
+    if (usable > incrementMs) return incrementMs + usable / SuddenDeathMoves;
+    return times(8, usable) / 10;
+}
+
+int32_t targetTime(const TimeControl& tc, int32_t ms, int plyNumber) {
+    if (tc.fixedTime) return ms;
+    if (tc.movesPerSession != 0) return periodTarget(tc, ms, plyNumber);
+    if (tc.increment != 0) return incrementTarget(tc, ms);
+    return ms / SuddenDeathMoves;
+}
+
+}  // namespace
+
+void resetTimeControl(TimeControl& tc) {
+    tc.movesPerSession = 0;
+    tc.clock = 4000;
+    tc.opponentClock = 4000;
+    tc.increment = 0;
+    tc.fixedTime = false;
+}
+
+void allocateTime(SearchEngine& engine) {
+    const TimeControl& tc = timeControl;
+    int32_t ms = times(tc.clock, 10);
+    int32_t target = targetTime(tc, ms, engine.gameBoard.plyNumber);
+    int32_t extended = times(ExtendedBudgetFactor, target);
+    // Never plan to overrun the clock itself, even in a troubled search.
+    if (int64_t(ms) <= int64_t(extended) + ExtendedBudgetReserveMs - 1) extended = minus(ms, ExtendedBudgetReserveMs);
+    if (tc.fixedTime) {
+        engine.shortLimitMs = engine.normalLimitMs = engine.extendedLimitMs = target;
+        return;
+    }
+    engine.shortLimitMs = target / ShortBudgetDivisor;
+    engine.normalLimitMs = target;
+    engine.extendedLimitMs = extended;
+}
