@@ -116,6 +116,9 @@ void searchUnmake(SearchEngine& engine, Move& move);
 // size that can be had; the entry count tells what was obtained.
 void resizeTransTable(SearchEngine& engine, uint64_t kilobytes);
 void resizePawnTable(SearchEngine& engine, uint64_t kilobytes);
+// Frees both tables (0 entries each), for engines that do not live until
+// the process ends, such as those of the tests and benchmarks.
+void releaseTables(SearchEngine& engine);
 
 // Each output may be null.
 int probeTransTable(SearchEngine& engine, int depth, int* score, Move* move, bool* singleReply);

@@ -1,0 +1,38 @@
+// The search clock and the stop test every node calls.
+#include <sys/time.h>
+
+#include "search/search.h"
+
+namespace {
+
+// The clock and the input are looked at once per this many nodes, so the
+// cost of the stop test is one flag and one counter test at other nodes.
+constexpr uint32_t PollInterval = 1024;
+
+}  // namespace
+
+void setStartTimeNow(SearchEngine& engine) {
+    timeval now;
+    gettimeofday(&now, nullptr);
+    engine.startTime[0] = int64_t(now.tv_sec);
+    engine.startTime[1] = int64_t(now.tv_usec) / 1000;
+}
+
+int elapsedMs(SearchEngine& engine) {
+    timeval now;
+    gettimeofday(&now, nullptr);
+    int64_t ms = (int64_t(now.tv_sec) - engine.startTime[0]) * 1000 + int64_t(now.tv_usec) / 1000 - engine.startTime[1];
+    return int32_t(ms);
+}
+
+bool timeUp(SearchEngine& engine) {
+    if (engine.stopRequested) return true;
+    if (engine.nodeCount % PollInterval != 0) return false;
+    int32_t limit = engine.useShortLimit      ? engine.shortLimitMs
+                    : engine.useExtendedLimit ? engine.extendedLimitMs
+                                              : engine.normalLimitMs;
+    engine.stopRequested = elapsedMs(engine) > limit;
+    if (engine.stopRequested) return true;
+    if (engine.pollCallback) engine.stopRequested = engine.pollCallback(engine, engine.pollData);
+    return engine.stopRequested;
+}

@@ -1,0 +1,56 @@
+// Draw tests and the material balance, on searchBoard and the position
+// history of the game and the current search line.
+#include "search/search.h"
+
+namespace {
+
+// Material by piece type; kings count nothing.
+constexpr int MaterialValue[8] = {0, 0, 900, 500, 300, 300, 100, 0};
+static_assert(MaterialValue[Queen] == 900 && MaterialValue[Pawn] == 100, "material values");
+
+uint32_t totalPieces(const Board& board) { return board.pieceCount[White] + board.pieceCount[Black]; }
+
+// Earlier positions can equal the current one only back to the last
+// capture (the piece total changes) or pawn move (the pawn key changes).
+bool sameIrreversibleState(const HistoryEntry& entry, const Board& board) {
+    return entry.totalPieces == totalPieces(board) && entry.pawnKey == board.pawnKey;
+}
+
+}  // namespace
+
+int materialBalance(SearchEngine& engine) {
+    const Board& board = engine.searchBoard;
+    int balance = 0;
+    for (int type = Queen; type <= Pawn; ++type)
+        balance += MaterialValue[type] * (board.codeCount[makePiece(White, type)] - board.codeCount[makePiece(Black, type)]);
+    return board.sideToMove == Black ? -balance : balance;
+}
+
+bool noMatingMaterial(SearchEngine& engine) {
+    const Board& board = engine.searchBoard;
+    uint32_t total = totalPieces(board);
+    if (total <= 2) return true;
+    if (total != 3) return false;
+    return board.codeCount[makePiece(White, Bishop)] == 1 || board.codeCount[makePiece(White, Knight)] == 1 ||
+           board.codeCount[makePiece(Black, Bishop)] == 1 || board.codeCount[makePiece(Black, Knight)] == 1;
+}
+
+bool fiftyMoveRule(SearchEngine& engine) {
+    if (engine.historyCount < 100) return false;
+    const Board& board = engine.searchBoard;
+    uint32_t count = 0;
+    for (uint32_t i = engine.historyCount; i > 0 && sameIrreversibleState(engine.positionHistory[i - 1], board); --i)
+        ++count;
+    return count > 99;
+}
+
+unsigned repetitionCount(SearchEngine& engine) {
+    const Board& board = engine.searchBoard;
+    unsigned count = 1;
+    for (uint32_t i = engine.historyCount; i > 0; --i) {
+        const HistoryEntry& entry = engine.positionHistory[i - 1];
+        if (!sameIrreversibleState(entry, board)) break;
+        if (entry.key == board.key && entry.sideToMove == board.sideToMove) ++count;
+    }
+    return count;
+}

@@ -1,0 +1,114 @@
+// The engine object's life: creation, the game record and the search's own
+// make and unmake, which keep positionHistory in step with the moves.
+#include "search/engine.h"
+
+#include "search/search.h"
+
+namespace {
+
+HistoryEntry historyEntryOf(const Board& board) {
+    HistoryEntry entry;
+    entry.key = board.key;
+    entry.pawnKey = board.pawnKey;
+    entry.totalPieces = board.pieceCount[White] + board.pieceCount[Black];
+    entry.sideToMove = board.sideToMove;
+    return entry;
+}
+
+void clearSearchState(SearchEngine& engine) {
+    engine.nodeCount = 0;
+    engine.stopRequested = false;
+    engine.ply = 0;
+    engine.useShortLimit = false;
+    engine.useExtendedLimit = false;
+    engine.nullMoveNesting = 0;
+    // Every row starts empty; row 85 is only ever read, and an empty line
+    // there keeps the copy into row 84 inside the row.
+    for (int p = 0; p < MaxPly; ++p) {
+        engine.pvTable[p].length = uint32_t(p);
+        engine.inCheck[p] = false;
+        engine.killers[p][0] = Move{};
+        engine.killers[p][1] = Move{};
+        engine.killers[p][0].from = NoSquare;
+        engine.killers[p][1].from = NoSquare;
+    }
+    for (auto& row : engine.historyTable)
+        for (auto& counter : row) counter = 0;
+}
+
+}  // namespace
+
+void initEngine(SearchEngine& engine) {
+    initBoard(engine.gameBoard);
+    initBoard(engine.searchBoard);
+    setStartTimeNow(engine);
+    engine.maxDepth = 86;
+    engine.normalLimitMs = 1000;
+    engine.shortLimitMs = 1000;
+    engine.extendedLimitMs = 1000;
+    engine.logStream = nullptr;
+    engine.postThinking = false;
+    engine.xboardMode = false;
+    engine.futilityPruning = false;
+    engine.historyCount = 0;
+    clearSearchState(engine);
+    engine.transTable = TransTable{0, nullptr};
+    engine.pawnTable = PawnTable{0, nullptr};
+    engine.hashAge = 0;
+    resizeTransTable(engine, 32);
+    resizePawnTable(engine, 1);
+    engine.pollCallback = nullptr;
+    engine.pollData = 0;
+    engine.gameMoveCount = 0;
+    setStartPosition(engine.gameBoard);
+    setStartPosition(engine.searchBoard);
+    engine.pvTable[0].length = 0;
+}
+
+bool playMove(SearchEngine& engine, const Move& move) {
+    // Outside a search the history holds one entry per game move; both
+    // limits are checked so that neither array can be overrun.
+    if (engine.gameMoveCount >= uint32_t(MaxGamePlies) || engine.historyCount >= uint32_t(MaxGamePlies)) return false;
+    engine.positionHistory[engine.historyCount++] = historyEntryOf(engine.gameBoard);
+    Move record = move;
+    makeMove(engine.gameBoard, record);
+    makeMove(engine.searchBoard, record);
+    engine.gameMoves[engine.gameMoveCount++] = record;
+    ++engine.hashAge;
+    return true;
+}
+
+void takeBack(SearchEngine& engine) {
+    if (engine.gameMoveCount == 0) return;
+    if (engine.historyCount > 0) --engine.historyCount;
+    Move& record = engine.gameMoves[--engine.gameMoveCount];
+    unmakeMove(engine.gameBoard, record);
+    unmakeMove(engine.searchBoard, record);
+    --engine.hashAge;
+}
+
+void newGame(SearchEngine& engine, const Board* position) {
+    engine.gameMoveCount = 0;
+    if (position) {
+        copyPosition(engine.gameBoard, *position);
+        copyPosition(engine.searchBoard, *position);
+    } else {
+        setStartPosition(engine.gameBoard);
+        setStartPosition(engine.searchBoard);
+    }
+    engine.historyCount = 0;
+    engine.pvTable[0].length = 0;
+    ++engine.hashAge;
+}
+
+void searchMake(SearchEngine& engine, Move& move) {
+    engine.positionHistory[engine.historyCount++] = historyEntryOf(engine.searchBoard);
+    makeMove(engine.searchBoard, move);
+    ++engine.ply;
+}
+
+void searchUnmake(SearchEngine& engine, Move& move) {
+    --engine.historyCount;
+    unmakeMove(engine.searchBoard, move);
+    --engine.ply;
+}

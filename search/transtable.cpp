@@ -1,0 +1,154 @@
+// Sizing of the two hash tables and the transposition table's probe and
+// replacement rules.
+#include <cstdint>
+#include <cstdlib>
+
+#include "search/engine.h"
+
+namespace {
+
+constexpr uint64_t EntryBytes = 16;
+static_assert(sizeof(TransEntry) == EntryBytes && sizeof(PawnInfo) == EntryBytes, "both tables hold 16-byte entries");
+
+// Kilobytes beyond this would need more than 32 bits of entries.
+constexpr uint64_t MaxKilobytes = uint64_t(1) << 26;
+constexpr uint32_t MaxEntries = 0xFFFFFFFEu;
+
+constexpr uint8_t SingleReplyFlag = 4;
+constexpr int SideShift = 3;
+constexpr int CastlingShift = 4;
+
+// The entry count is computed in 64 bits and kept even, so the second entry
+// of a bucket always lies inside the table. When the memory cannot be had,
+// the table shrinks by halves until it can, down to no table at all.
+template <typename Entry>
+uint32_t allocateTable(Entry*& entries, uint64_t kilobytes) {
+    std::free(entries);
+    entries = nullptr;
+    if (kilobytes > MaxKilobytes) kilobytes = MaxKilobytes;
+    uint64_t wanted = kilobytes * 1024 / EntryBytes;
+    uint32_t count = wanted > MaxEntries ? MaxEntries : uint32_t(wanted);
+    count &= ~1u;
+    while (count > 0) {
+        if (uint64_t(count) * EntryBytes <= SIZE_MAX) {
+            // calloc leaves every flags byte (and pawn key) 0: all entries empty.
+            entries = static_cast<Entry*>(std::calloc(count, EntryBytes));
+            if (entries) break;
+        }
+        count = (count / 2) & ~1u;
+    }
+    return count;
+}
+
+uint32_t tableKey(const Board& board) { return board.sideToMove == Black ? ~board.key : board.key; }
+
+TransEntry* bucketOf(SearchEngine& engine, uint32_t k) {
+    uint32_t slot = (k % engine.transTable.entryCount) & ~1u;
+    return &engine.transTable.entries[slot];
+}
+
+bool isMateScore(int score) { return score > MateBound || score < -MateBound; }
+
+}  // namespace
+
+void resizeTransTable(SearchEngine& engine, uint64_t kilobytes) {
+    engine.transTable.entryCount = allocateTable(engine.transTable.entries, kilobytes);
+}
+
+void resizePawnTable(SearchEngine& engine, uint64_t kilobytes) {
+    engine.pawnTable.entryCount = allocateTable(engine.pawnTable.entries, kilobytes);
+}
+
+void releaseTables(SearchEngine& engine) {
+    resizeTransTable(engine, 0);
+    resizePawnTable(engine, 0);
+}
+
+uint16_t packMove(const Move& move) {
+    return uint16_t((move.from << 10) | (move.to << 4) | (move.promotion & 15));
+}
+
+int probeTransTable(SearchEngine& engine, int depth, int* score, Move* move, bool* singleReply) {
+    if (move) {
+        move->from = NoSquare;
+        move->to = NoSquare;
+    }
+    if (engine.transTable.entryCount == 0) return NoBound;
+    const Board& board = engine.searchBoard;
+    uint32_t k = tableKey(board);
+    TransEntry* bucket = bucketOf(engine, k);
+    TransEntry* entry = bucket[0].key == k ? &bucket[0] : bucket[1].key == k ? &bucket[1] : nullptr;
+    if (!entry) return NoBound;
+
+    int kind = entry->flags & 3;
+    if (kind == NoBound || entry->pawnKey != board.pawnKey || ((entry->flags >> SideShift) & 1) != board.sideToMove ||
+        (entry->flags >> CastlingShift) != board.castlingRights || entry->epSquare != board.epSquare)
+        return NoBound;
+
+    if (move && entry->move != 0) {
+        move->from = uint8_t(entry->move >> 10);
+        move->to = uint8_t((entry->move >> 4) & 63);
+        move->promotion = uint8_t(entry->move & 15);
+        move->movingPiece = board.squares[move->from];
+    }
+    if (singleReply) *singleReply = (entry->flags & SingleReplyFlag) != 0;
+
+    if (entry->depth >= depth) {
+        if (score) {
+            // Stored mates count from the node; turn them back into distances from the root.
+            int stored = entry->score;
+            if (stored > MateBound) stored -= int(engine.ply);
+            if (stored < -MateBound) stored += int(engine.ply);
+            *score = stored;
+        }
+        return kind;
+    }
+    return depth > entry->depth + 2 ? TooShallow : NoBound;
+}
+
+void storeTransTable(SearchEngine& engine, int depth, int kind, int score, const Move* move, bool singleReply) {
+    if (engine.transTable.entryCount == 0) return;
+    const Board& board = engine.searchBoard;
+    uint32_t k = tableKey(board);
+    TransEntry* bucket = bucketOf(engine, k);
+
+    TransEntry* target = nullptr;
+    if (bucket[0].key == k && bucket[0].pawnKey == board.pawnKey)
+        target = &bucket[0];
+    else if (bucket[1].key == k && bucket[1].pawnKey == board.pawnKey)
+        target = &bucket[1];
+
+    if (target) {
+        // The same position: a deeper result is worth more than a fresher one.
+        if (target->depth > depth) {
+            if (target->move == 0 && move) target->move = packMove(*move);
+            return;
+        }
+        if (target->depth == depth && (target->flags & 3) == ExactScore && kind != ExactScore) return;
+    } else if ((bucket[0].flags & 3) == NoBound) {
+        target = &bucket[0];
+    } else if ((bucket[1].flags & 3) == NoBound) {
+        target = &bucket[1];
+    } else {
+        // Entries of earlier searches go first, the shallower before the deeper.
+        TransEntry* deeper = bucket[1].depth > bucket[0].depth ? &bucket[1] : &bucket[0];
+        TransEntry* shallower = deeper == &bucket[0] ? &bucket[1] : &bucket[0];
+        if (shallower->age != engine.hashAge)
+            target = shallower;
+        else if (deeper->age != engine.hashAge)
+            target = deeper;
+        else
+            target = shallower;
+    }
+
+    if (isMateScore(score)) score += score > 0 ? int(engine.ply) : -int(engine.ply);
+    target->key = k;
+    target->pawnKey = board.pawnKey;
+    target->depth = uint8_t(depth);
+    target->score = int16_t(score);
+    target->flags = uint8_t(kind | (singleReply ? SingleReplyFlag : 0) | (board.sideToMove << SideShift) |
+                            (board.castlingRights << CastlingShift));
+    target->age = engine.hashAge;
+    target->move = move ? packMove(*move) : 0;
+    target->epSquare = board.epSquare;
+}
