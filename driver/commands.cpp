@@ -1,0 +1,232 @@
+// The main command table: protocol switches, clocks and terminal commands.
+// The order of the rows is the order "help" lists them in.
+#include <cstdio>
+#include <cstring>
+
+#include "book/book.h"
+#include "driver/commands.h"
+
+namespace {
+
+bool isThinking() { return driverState.searchState == Thinking; }
+
+bool stopSearch(SearchEngine&, const CommandLine&) { return isThinking(); }
+
+bool showBook(SearchEngine&, const CommandLine&) {
+    printMessage("   No book information.\n\n");
+    return false;
+}
+
+bool setEasy(SearchEngine&, const CommandLine&) {
+    driverState.ponderEnabled = false;
+    return false;
+}
+
+bool setForce(SearchEngine&, const CommandLine&) {
+    driverState.forceMode = true;
+    return false;
+}
+
+bool go(SearchEngine&, const CommandLine&) {
+    driverState.forceMode = false;
+    return true;
+}
+
+bool setHard(SearchEngine&, const CommandLine&) {
+    driverState.ponderEnabled = true;
+    return false;
+}
+
+bool showHelp(SearchEngine&, const CommandLine&);
+
+// A base written as minutes:seconds does not parse and leaves the clocks.
+bool setLevel(SearchEngine&, const CommandLine& command) {
+    int moves = 0, minutes = 0, increment = 0;
+    if (sscanf(command.arguments, "%d%d%d", &moves, &minutes, &increment) != 3) return false;
+    timeControl.movesPerSession = moves;
+    timeControl.clock = minutes * 6000;
+    timeControl.increment = increment;
+    timeControl.fixedTime = false;
+    return false;
+}
+
+constexpr const char* MakeBookUsage[] = {
+    "\n",
+    "Usage: makebook file.txt\n",
+    "\n",
+    "Creates Tavrik opening book (TBK) file from a text file.\n",
+    "Does not affect the current opening book data in memory.\n",
+    "The text file should have one position per line, in the format\n",
+    " '<frequency> <moves>', e.g. '1234  1.e4 c5 2.Nf3'.\n",
+    "\n",
+};
+
+bool runMakeBook(SearchEngine&, const CommandLine& command) {
+    if (command.arguments[0] != 0) {
+        makeBook(command.arguments);
+        return false;
+    }
+    for (const char* text : MakeBookUsage) printMessage("%s", text);
+    return false;
+}
+
+bool showModes(SearchEngine&, const CommandLine&) {
+    printMessage("# Force: %d\n", driverState.forceMode ? 1 : 0);
+    printMessage("# Ponder: %d\n", driverState.ponderEnabled ? 1 : 0);
+    return false;
+}
+
+bool setNoPost(SearchEngine& engine, const CommandLine&) {
+    engine.postThinking = false;
+    return false;
+}
+
+bool playOther(SearchEngine&, const CommandLine&) {
+    driverState.forceMode = false;
+    return false;
+}
+
+bool setPost(SearchEngine& engine, const CommandLine&) {
+    engine.postThinking = true;
+    return false;
+}
+
+bool showBoard(SearchEngine& engine, const CommandLine&) {
+    printBoard(engine.gameBoard, stdout);
+    return false;
+}
+
+// The interface learns here that it must send SAN moves, clocks and
+// setboard, and must not send signals.
+constexpr const char* FeatureLines[] = {
+    "feature san=1\n",     "feature time=1\n",     "feature raw=1\n",    "feature setboard=1\n",
+    "feature playother=1\n", "feature sigint=0\n", "feature sigterm=0\n", "feature colors=0\n",
+    "feature analyze=1\n", "feature reuse=0\n",    "feature ping=0\n",   "feature done=1\n",
+};
+static_assert(sizeof FeatureLines / sizeof FeatureLines[0] == 12, "with the name line, protover answers in thirteen lines");
+
+bool announceFeatures(SearchEngine&, const CommandLine&) {
+    printMessage("feature myname=\"Tavrik %s\"\n", VersionText);
+    for (const char* text : FeatureLines) printMessage("%s", text);
+    return false;
+}
+
+bool quit(SearchEngine&, const CommandLine&) { quitProgram(); }
+
+bool setDepth(SearchEngine& engine, const CommandLine& command) {
+    unsigned depth = 0;
+    if (sscanf(command.arguments, "%u", &depth) != 1) return false;
+    engine.maxDepth = depth == 0 ? 1 : depth < 87 ? depth : 86;
+    return false;
+}
+
+bool startAnalysis(SearchEngine& engine, const CommandLine&) {
+    driverState.analyzeMode = true;
+    driverState.ponderEnabled = false;
+    engine.maxDepth = 86;
+    engine.pollCallback = nullptr;
+    engine.pollData = 0;
+    return true;
+}
+
+bool setFixedTime(SearchEngine&, const CommandLine& command) {
+    int seconds = 0;
+    if (sscanf(command.arguments, "%d", &seconds) != 1) return false;
+    timeControl.clock = seconds * 100;
+    timeControl.fixedTime = true;
+    return false;
+}
+
+bool exitAnalysis(SearchEngine&, const CommandLine&) {
+    driverState.analyzeMode = false;
+    driverState.forceMode = true;
+    return false;
+}
+
+bool enterXboardMode(SearchEngine& engine, const CommandLine&) {
+    engine.xboardMode = true;
+    fputs("\n", stdout);
+    printMessage("feature done=0\n");
+    return false;
+}
+
+constexpr int ListedCommands = 37;
+
+constexpr CommandEntry MainCommands[] = {
+    {".", doNothing},
+    {"?", stopSearch},
+    {"accepted", doNothing},
+    {"bk", showBook},
+    {"computer", doNothing},
+    {"draw", noteDrawOffer},
+    {"easy", setEasy},
+    {"force", setForce},
+    {"go", go},
+    {"hard", setHard},
+    {"help", showHelp},
+    {"hint", doNothing},
+    {"level", setLevel},
+    {"makebook", runMakeBook},
+    {"modes", showModes},
+    {"new", runNew},
+    {"nopost", setNoPost},
+    {"otim", setOpponentClock},
+    {"perft", runPerft},
+    {"ping", answerPing},
+    {"playother", playOther},
+    {"post", setPost},
+    {"printboard", showBoard},
+    {"protover", announceFeatures},
+    {"quit", quit},
+    {"random", doNothing},
+    {"rejected", doNothing},
+    {"remove", runRemove},
+    {"result", doNothing},
+    {"sd", setDepth},
+    {"setboard", runSetboard},
+    {"analyze", startAnalysis},
+    {"st", setFixedTime},
+    {"exit", exitAnalysis},
+    {"time", setClock},
+    {"undo", runUndo},
+    {"xboard", enterXboardMode},
+    {"test", runTestFile},  // accepted, but not listed by "help"
+};
+static_assert(sizeof MainCommands / sizeof MainCommands[0] == ListedCommands + 1, "help lists all but the last row");
+
+bool showHelp(SearchEngine&, const CommandLine&) {
+    for (int index = 0; index < ListedCommands; ++index) printf("%s\n", MainCommands[index].name);
+    return false;
+}
+
+}  // namespace
+
+const CommandEntry* findMainCommand(const char* word) {
+    for (const CommandEntry& entry : MainCommands)
+        if (strcmp(entry.name, word) == 0) return &entry;
+    return nullptr;
+}
+
+bool doNothing(SearchEngine&, const CommandLine&) { return false; }
+
+bool noteDrawOffer(SearchEngine&, const CommandLine&) {
+    driverState.drawOffered = true;
+    return false;
+}
+
+bool setOpponentClock(SearchEngine&, const CommandLine& command) {
+    int clock = 0;
+    if (sscanf(command.arguments, "%d", &clock) == 1) timeControl.opponentClock = clock;
+    return false;
+}
+
+bool setClock(SearchEngine&, const CommandLine& command) {
+    int clock = 0;
+    if (sscanf(command.arguments, "%d", &clock) == 1) timeControl.clock = clock;
+    return false;
+}
+
+bool answerPing(SearchEngine&, const CommandLine& command) {
+    printMessage("pong %s\n", command.arguments);
+    return false;
+}

@@ -1,0 +1,122 @@
+// Settings: the configuration file, key=value texts and boolean words.
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "driver/driver.h"
+
+namespace {
+
+constexpr const char* ConfigFileName = "tavrik.ini";
+
+enum SettingKey { BookFileKey, LogFileKey, HashKey, PawnHashKey, PruningKey, ResignKey, DrawKey, LogKey, UseIIDKey, KeyCount };
+
+constexpr const char* KeyNames[KeyCount] = {"bookfile", "logfile", "hash",  "pawnhash", "pruning",
+                                            "resign",   "draw",    "log",   "useIID"};
+
+// Interfaces and users write switches in many languages and abbreviations;
+// a word counts when it and a list word are prefixes one of the other.
+constexpr const char* TrueWords[] = {"true", "yes", "on", "1", "ja", "si", "oui"};
+constexpr const char* FalseWords[] = {"false", "no", "off", "0"};
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+const char* skipBlanks(const char* text) {
+    while (isBlank(*text)) ++text;
+    return text;
+}
+
+void trimTrailingBlanks(char* text) {
+    size_t length = strlen(text);
+    while (length > 0 && isBlank(text[length - 1])) text[--length] = 0;
+}
+
+bool prefixEitherWay(const char* text, const char* word) {
+    size_t shorter = strlen(text) < strlen(word) ? strlen(text) : strlen(word);
+    return strncasecmp(text, word, shorter) == 0;
+}
+
+template <size_t Count>
+bool matchesAny(const char* text, const char* const (&words)[Count]) {
+    for (const char* word : words)
+        if (prefixEitherWay(text, word)) return true;
+    return false;
+}
+
+int findKey(const char* key) {
+    for (int index = 0; index < KeyCount; ++index)
+        if (strcasecmp(key, KeyNames[index]) == 0) return index;
+    return -1;
+}
+
+// Reading stops at the first non-digit, so "64MB" is 64 and "big" is 0.
+uint32_t readUnsigned(const char* text) {
+    uint32_t value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) value = value * 10 + uint32_t(*text - '0');
+    return value;
+}
+
+void copyText(char* destination, const char* source) {
+    strncpy(destination, source, LineBufferSize - 1);
+    destination[LineBufferSize - 1] = 0;
+}
+
+void storeValue(int key, const char* value, EngineConfig& config) {
+    switch (key) {
+    case BookFileKey: copyText(config.bookfile, value); break;
+    case LogFileKey: copyText(config.logfile, value); break;
+    case HashKey: config.hash = readUnsigned(value); break;
+    case PawnHashKey: config.pawnhash = readUnsigned(value); break;
+    case PruningKey: config.pruning = parseBool(value); break;
+    case ResignKey: config.resign = parseBool(value); break;
+    case DrawKey: config.draw = parseBool(value); break;
+    case LogKey: config.log = parseBool(value); break;
+    case UseIIDKey:
+        config.useIID = parseBool(value);
+        printMessage(config.useIID ? "Using IID\n" : "Not using IID\n");
+        break;
+    }
+}
+
+}  // namespace
+
+bool parseBool(const char* text) {
+    if (*text == 0) return false;
+    return matchesAny(text, TrueWords) && !matchesAny(text, FalseWords);
+}
+
+bool applySetting(const char* text, EngineConfig& config) {
+    // A longer text cannot be a setting we would store whole; refuse it
+    // rather than act on a truncated value.
+    if (strlen(text) > LineBufferSize - 1) return false;
+    char buffer[LineBufferSize];
+    strcpy(buffer, text);
+
+    char* key = const_cast<char*>(skipBlanks(buffer));
+    char* equals = strchr(key, '=');
+    if (equals == nullptr) return false;
+    *equals = 0;
+    char* value = const_cast<char*>(skipBlanks(equals + 1));
+    trimTrailingBlanks(key);
+    trimTrailingBlanks(value);
+
+    int index = findKey(key);
+    if (index < 0) return false;
+    storeValue(index, value, config);
+    return true;
+}
+
+bool readConfigFile(EngineConfig& config) {
+    FILE* file = fopen(ConfigFileName, "r");
+    if (file == nullptr) return false;
+    char line[LineBufferSize];
+    unsigned lineNumber = 0;
+    while (fgets(line, sizeof line, file) != nullptr) {
+        ++lineNumber;
+        const char* start = skipBlanks(line);
+        if (*start == 0 || *start == '#' || *start == '[') continue;
+        if (!applySetting(start, config)) printMessage("# Bad line in %s: line %u: %s\n", ConfigFileName, lineNumber, line);
+    }
+    fclose(file);
+    return true;
+}

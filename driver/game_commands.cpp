@@ -1,0 +1,137 @@
+// Commands that use or change the game position. While the engine thinks
+// they are held back until its search has returned, since the search works
+// on the very position they would change.
+#include <cstdio>
+#include <cstring>
+#include <sys/time.h>
+
+#include "board/notation.h"
+#include "driver/commands.h"
+#include "movegen/movegen.h"
+#include "search/search.h"
+
+namespace {
+
+bool isThinking() { return driverState.searchState == Thinking; }
+
+struct WallTime {
+    int64_t seconds;
+    int64_t milliseconds;
+};
+
+WallTime wallTime() {
+    timeval now;
+    gettimeofday(&now, nullptr);
+    return WallTime{int64_t(now.tv_sec), int64_t(now.tv_usec / 1000)};
+}
+
+uint32_t hundredthsBetween(const WallTime& start, const WallTime& end) {
+    int64_t hundredths = (end.milliseconds - start.milliseconds) / 10 + 100 * (end.seconds - start.seconds);
+    return uint32_t(hundredths);
+}
+
+// The fresh Board is set up in full before the game is touched, so a bad
+// FEN leaves nothing half-done.
+bool startGameFromFen(SearchEngine& engine, const char* fen) {
+    Board position;
+    initBoard(position);
+    if (readFen(position, fen) != 0) return false;
+    newGame(engine, &position);
+    return true;
+}
+
+void analyseTestPosition(SearchEngine& engine, const char* line) {
+    driverState.forceMode = false;
+    printMessage("%s", line);
+    driverState.searchState = Thinking;
+    searchPosition(engine, nullptr);
+    driverState.searchState = Idle;
+    printMessage("\n");
+}
+
+constexpr int TestLineSize = 8096;
+
+}  // namespace
+
+void reportIllegalFen(const SearchEngine& engine) {
+    printMessage(engine.xboardMode ? "tellusererror Illegal FEN position.\n" : "Illegal FEN position.\n");
+}
+
+bool runNew(SearchEngine& engine, const CommandLine& command) {
+    if (isThinking()) return deferLine(command);
+    newGame(engine, nullptr);
+    driverState.drawOffered = false;
+    driverState.zeroScoreCount = 0;
+    return false;
+}
+
+bool runRemove(SearchEngine& engine, const CommandLine& command) {
+    if (isThinking()) return deferLine(command);
+    takeBack(engine);
+    takeBack(engine);
+    return false;
+}
+
+bool runUndo(SearchEngine& engine, const CommandLine& command) {
+    if (isThinking()) return deferLine(command);
+    takeBack(engine);
+    return false;
+}
+
+bool runSetboard(SearchEngine& engine, const CommandLine& command) {
+    if (isThinking()) return deferLine(command);
+    newGame(engine, nullptr);
+    if (!startGameFromFen(engine, command.arguments)) reportIllegalFen(engine);
+    return true;
+}
+
+bool runPerft(SearchEngine& engine, const CommandLine& command) {
+    if (isThinking()) return deferLine(command);
+    unsigned depth = 0;
+    if (sscanf(command.arguments, "%u", &depth) != 1) {
+        printMessage("Usage: perft <depth>\n");
+        return false;
+    }
+    WallTime start = wallTime();
+    uint64_t count = perft(engine, depth);
+    uint32_t hundredths = hundredthsBetween(start, wallTime());
+    printMessage("Moves: %llu  Time: %u.%02u s\n", (unsigned long long)count, hundredths / 100, hundredths % 100);
+    return false;
+}
+
+// A second search must never start inside a running one on the same
+// engine, so a batch that arrives during a search waits for its end.
+bool runTestFile(SearchEngine& engine, const CommandLine& command) {
+    if (driverState.searchState != Idle) return deferLine(command);
+    char name[LineBufferSize];
+    if (sscanf(command.arguments, "%511s", name) != 1) return false;
+    FILE* file = fopen(name, "r");
+    if (file == nullptr) return false;
+    engine.postThinking = true;
+    char line[TestLineSize];
+    while (fgets(line, sizeof line, file) != nullptr) {
+        if (startGameFromFen(engine, line))
+            analyseTestPosition(engine, line);
+        else
+            reportIllegalFen(engine);
+    }
+    fclose(file);
+    return false;
+}
+
+bool readMoveInput(SearchEngine& engine, const CommandLine& command) {
+    Move move;
+    if (parseMove(engine.gameBoard, move, command.text) != 0) {
+        printMessage("Error (unknown command): %s\n", command.line);
+        return false;
+    }
+    if (isThinking()) {
+        printMessage("Error (move input while thinking): %s\n", command.line);
+        return false;
+    }
+    if (!playMove(engine, move)) {
+        printMessage("Error (unknown command): %s\n", command.line);
+        return false;
+    }
+    return true;
+}

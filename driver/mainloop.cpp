@@ -1,0 +1,95 @@
+// The main loop: ponder while the opponent thinks, run one command, and
+// take the engine's turn when the command says it may have to move.
+#include "board/movelist.h"
+#include "board/notation.h"
+#include "book/book.h"
+#include "driver/startup.h"
+#include "movegen/movegen.h"
+#include "search/search.h"
+
+namespace {
+
+// Analysis mode shows the plain finding; a game gets a result line.
+bool announceDraw(SearchEngine& engine) {
+    bool analysing = driverState.analyzeMode;
+    if (noMatingMaterial(engine)) {
+        printMessage(analysing ? "No mating material\n" : "1/2-1/2 {No mating material}\n");
+        return true;
+    }
+    if (fiftyMoveRule(engine)) {
+        printMessage(analysing ? "Draw by 50 move rule\n" : "1/2-1/2 {Draw by 50 move rule}\n");
+        return true;
+    }
+    if (repetitionCount(engine) > 2) {
+        printMessage(analysing ? "Draw by repetition\n" : "1/2-1/2 {Draw by repetition}\n");
+        return true;
+    }
+    return false;
+}
+
+// A book move is played as it stands: no draw offer, resignation or mate
+// announcement goes with it.
+bool playBookMove(SearchEngine& engine, MoveList& moves) {
+    int index = probeBook(engine, moves);
+    if (index < 0) return false;
+    char san[SanBufferSize];
+    Move& move = moves.moves[index];
+    writeSan(engine.gameBoard, move, san, CheckAndMateSuffix);
+    playMove(engine, move);
+    if (engine.xboardMode && engine.postThinking) printMessage(" 0  0  0  0  %s\n", san);
+    printMessage("move %s\n", san);
+    return true;
+}
+
+void finishPonderHit(SearchEngine& engine, MoveList& moves) {
+    int index = findMove(moves, driverState.ponderBest);
+    if (index >= 0) moveToFront(moves, index);
+    finishMove(engine, moves, driverState.ponderScore);
+}
+
+void takeTurn(SearchEngine& engine) {
+    if (announceDraw(engine)) return;
+    MoveList moves;
+    generateMoves(engine.gameBoard, &moves, AllPieceTypes, GenAll, true);
+    if (driverState.ponderHit) {
+        finishPonderHit(engine, moves);
+        return;
+    }
+    if (moves.count == 1) {
+        if (!driverState.analyzeMode) finishMove(engine, moves, 0);
+        return;
+    }
+    if (!driverState.analyzeMode && playBookMove(engine, moves)) return;
+
+    allocateTime(engine);
+    driverState.searchState = Thinking;
+    int score = searchPosition(engine, &moves);
+    driverState.searchState = Idle;
+    if (!driverState.analyzeMode) finishMove(engine, moves, score);
+}
+
+// One pass; returns when the engine has nothing to do until the next one.
+void runOnePass(SearchEngine& engine) {
+    driverState.ponderHit = false;
+    Move predicted;
+    if (driverState.ponderEnabled && !driverState.forceMode && !inputPending() && choosePonderMove(engine, predicted))
+        ponder(engine, predicted);
+
+    if (driverState.ponderHit)
+        playMove(engine, driverState.ponderMove);
+    else if (!handleCommand(engine))
+        return;
+
+    if (driverState.analyzeMode)
+        driverState.forceMode = false;
+    else if (driverState.forceMode)
+        return;
+    takeTurn(engine);
+}
+
+}  // namespace
+
+int runEngine(int argc, char** argv) {
+    SearchEngine& engine = startEngine(argc, argv);
+    for (;;) runOnePass(engine);
+}

@@ -1,0 +1,95 @@
+// Thinking on the opponent's time: predict the reply, play it on trial and
+// search the position after it until the opponent's move arrives.
+#include "board/movelist.h"
+#include "board/notation.h"
+#include "book/book.h"
+#include "driver/driver.h"
+#include "movegen/movegen.h"
+#include "search/search.h"
+
+namespace {
+
+constexpr int32_t OrderingLimitMs = 10;
+constexpr int32_t UnlimitedMs = 1 << 30;
+constexpr uint8_t AllCastlingRights = WhiteQueenside | WhiteKingside | BlackQueenside | BlackKingside;
+
+void setAllLimits(SearchEngine& engine, int32_t milliseconds) {
+    engine.normalLimitMs = milliseconds;
+    engine.shortLimitMs = milliseconds;
+    engine.extendedLimitMs = milliseconds;
+}
+
+// Without a predicted reply from the last search, a short search without
+// input polling puts the likeliest replies first. Installing the callback
+// afterwards also ends the silence that analysis mode left behind.
+void orderByShortSearch(SearchEngine& engine, MoveList& moves) {
+    engine.pollCallback = nullptr;
+    engine.pollData = 0;
+    setAllLimits(engine, OrderingLimitMs);
+    searchPosition(engine, &moves);
+    engine.pollCallback = pollInput;
+    engine.pollData = 0;
+}
+
+// After a reply the book would answer, the engine plays at once, so there
+// is nothing to think about in advance.
+bool bookAnswers(SearchEngine& engine, Move& move) {
+    makeMove(engine.gameBoard, move);
+    MoveList replies;
+    generateMoves(engine.gameBoard, &replies, AllPieceTypes, GenAll, true);
+    bool answered = probeBook(engine, replies) >= 0;
+    unmakeMove(engine.gameBoard, move);
+    return answered;
+}
+
+}  // namespace
+
+bool isInitialPosition(const Board& board) {
+    return board.key == StartKey && board.pawnKey == StartPawnKey && board.pieceCount[White] == 16 &&
+           board.pieceCount[Black] == 16 && board.castlingRights == AllCastlingRights && board.sideToMove == White;
+}
+
+bool choosePonderMove(SearchEngine& engine, Move& move) {
+    if (isInitialPosition(engine.gameBoard)) return false;
+    MoveList moves;
+    generateMoves(engine.gameBoard, &moves, AllPieceTypes, GenAll, true);
+    if (moves.count == 0) return false;
+
+    const PvLine& line = engine.pvTable[0];
+    int predicted = line.length >= 2 ? findMove(moves, line.moves[1]) : -1;
+    if (predicted >= 0)
+        moveToFront(moves, predicted);
+    else if (moves.count > 1)
+        orderByShortSearch(engine, moves);
+
+    for (uint32_t index = 0; index < moves.count; ++index) {
+        if (bookAnswers(engine, moves.moves[index])) continue;
+        move = moves.moves[index];
+        return true;
+    }
+    return false;
+}
+
+void ponder(SearchEngine& engine, const Move& move) {
+    if (engine.postThinking) {
+        char san[SanBufferSize];
+        Move written = move;
+        writeSan(engine.gameBoard, written, san, CheckAndMateSuffix);
+        printMessage("# Pondering: %s\n", san);
+    }
+    driverState.ponderHit = false;
+    driverState.ponderMove = move;
+    if (!playMove(engine, move)) return;
+    // The game record's copy carries what taking the move back needs.
+    driverState.ponderMove = engine.gameMoves[engine.gameMoveCount - 1];
+    driverState.searchState = Pondering;
+    setAllLimits(engine, UnlimitedMs);
+
+    MoveList replies;
+    generateMoves(engine.gameBoard, &replies, AllPieceTypes, GenAll, true);
+    driverState.ponderScore = searchPosition(engine, &replies);
+    if (replies.count > 0) driverState.ponderBest = replies.moves[0];
+
+    takeBack(engine);
+    driverState.searchState = Idle;
+}

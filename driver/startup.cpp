@@ -1,0 +1,61 @@
+// Start-up: the engine object, the settings, the tables, the log, the
+// banner and the book, in the order in which each depends on the last.
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "book/book.h"
+#include "driver/startup.h"
+
+namespace {
+
+constexpr const char* ConfigFileName = "tavrik.ini";
+constexpr const char* WebAddress = "https://tavrik.example.org/";
+
+// Settings may be written -key=value, --key=value or /key=value.
+void applyArguments(int argc, char** argv) {
+    for (int index = 1; index < argc; ++index) {
+        const char* text = argv[index];
+        while (*text == '-' || *text == '/') ++text;
+        if (!applySetting(text, engineConfig)) printMessage("Unrecognised command-line parameter: %s\n", argv[index]);
+    }
+}
+
+void printBanner(const SearchEngine& engine, bool configLoaded) {
+    printMessage("# Tavrik %s   %s\n", VersionText, WebAddress);
+    printMessage("# Configuration file (%s) was %s.\n", ConfigFileName, configLoaded ? "loaded" : "not loaded");
+    printMessage("# Log file (%s): %s.\n", engineConfig.logfile, logFile() != nullptr ? "on" : "off");
+    printMessage("# Futility pruning: %s.\n", engine.futilityPruning ? "on" : "off");
+    printMessage("# Main hash table size: %3u MB = %8u entries.\n", engineConfig.hash, engine.transTable.entryCount);
+    printMessage("# Pawn hash table size: %3u MB = %8u entries.\n", engineConfig.pawnhash, engine.pawnTable.entryCount);
+    uint32_t positions = loadBook(engineConfig.bookfile);
+    printMessage("# Opening book (%s): %u positions.\n", engineConfig.bookfile, positions);
+}
+
+}  // namespace
+
+SearchEngine& startEngine(int argc, char** argv) {
+    setvbuf(stdin, nullptr, _IONBF, 0);
+    setvbuf(stdout, nullptr, _IONBF, 0);
+    resetTimeControl(timeControl);
+    resetDriverState(driverState);
+
+    // The engine lives until the process ends and is never destroyed.
+    SearchEngine* engine = new (std::nothrow) SearchEngine;
+    if (engine == nullptr) exit(1);
+    initEngine(*engine);
+    engine->pollCallback = pollInput;
+    engine->pollData = 0;
+
+    bool configLoaded = readConfigFile(engineConfig);
+    applyArguments(argc, argv);
+    resizeTransTable(*engine, uint64_t(engineConfig.hash) * 1024);
+    resizePawnTable(*engine, uint64_t(engineConfig.pawnhash) * 1024);
+    engine->futilityPruning = engineConfig.pruning;
+    if (engineConfig.log) {
+        openLog(engineConfig.logfile);
+        engine->logStream = logFile();
+    }
+    printBanner(*engine, configLoaded);
+    return *engine;
+}
