@@ -1,0 +1,207 @@
+// The inner nodes: principal-variation alpha-beta with the transposition
+// table, internal iterative deepening, null move, futility pruning near the
+// leaves and the check, mate-threat, single-reply and pawn-push extensions.
+#include "board/movelist.h"
+#include "driver/driver.h"
+#include "movegen/movegen.h"
+#include "search/internal.h"
+#include "search/search.h"
+
+using namespace search_detail;
+
+namespace {
+
+constexpr int HashMoveScore = 100000000;
+// Null-move depth: the move's own ply plus a reduction of 3 deep, 2 shallow.
+constexpr int DeepNullDepth = 6;
+// Futility margins by remaining depth (index 1 and 2).
+constexpr int FutilityMargin[3] = {0, 200, 500};
+
+// A side with only king and pawns risks zugzwang, so it gets no null move.
+int piecesOtherThanPawns(const Board& board, int colour) {
+    return int(board.pieceCount[colour]) - board.codeCount[makePiece(colour, Pawn)];
+}
+
+bool bothSidesHavePieces(const Board& board) {
+    return piecesOtherThanPawns(board, White) > 1 && piecesOtherThanPawns(board, Black) > 1;
+}
+
+bool isDrawn(SearchEngine& engine) {
+    if (noMatingMaterial(engine) || fiftyMoveRule(engine)) return true;
+    // Near the root a repetition may be the engine's way out, so it is searched.
+    unsigned repetitions = repetitionCount(engine);
+    return repetitions > 2 || (repetitions == 2 && engine.ply > 2);
+}
+
+// The null move: the opponent moves twice. Returns the score seen from
+// this side, searched with a reduced depth and a null window at beta.
+int nullMoveScore(SearchEngine& engine, int depth, int beta) {
+    Board& board = engine.searchBoard;
+    board.sideToMove ^= 1;
+    uint8_t epSquare = board.epSquare;
+    board.epSquare = NoSquare;
+    ++engine.nullMoveNesting;
+    int nullDepth = depth > DeepNullDepth ? depth - 4 : depth - 3;
+    int value = -alphaBeta(engine, nullDepth, -beta, -beta + 1, false);
+    --engine.nullMoveNesting;
+    board.epSquare = epSquare;
+    board.sideToMove ^= 1;
+    return value;
+}
+
+void generateScored(SearchEngine& engine, MoveList& list) {
+    generateMoves(engine.searchBoard, &list, AllPieceTypes, GenAll, engine.inCheck[engine.ply]);
+    scoreMoves(engine, list);
+}
+
+// Pushes to the seventh or eighth rank (of either colour) are extended; the
+// total is held to one ply near the root and halved deeper.
+int moveExtension(const Move& move, int extensions, int depth, uint32_t ply) {
+    int e = extensions;
+    int rank = rankOf(move.to);
+    if (pieceType(move.movingPiece) == Pawn && (rank <= 1 || rank >= 6)) ++e;
+    if (e == 0) return 0;
+    if (int(ply) < 2 * depth) return e < 1 ? e : 1;
+    return e / 2;
+}
+
+// A quiet frontier move that cannot lift the material near best is skipped.
+bool futile(SearchEngine& engine, int depth, int best, bool check, bool singleReply, int extension) {
+    if (!engine.futilityPruning || extension != 0 || engine.ply <= 2 || depth > 2 || check || best > MateBound ||
+        singleReply || !bothSidesHavePieces(engine.searchBoard))
+        return false;
+    int margin = -materialBalance(engine) + FutilityMargin[depth];
+    return margin < best;
+}
+
+}  // namespace
+
+int alphaBeta(SearchEngine& engine, int depth, int alpha, int beta, bool allowNull) {
+    Board& board = engine.searchBoard;
+    // 1-3. Leaves go to the quiescence search; the ply arrays end at 85.
+    if (engine.ply <= 84) engine.pvTable[engine.ply].length = engine.ply;
+    if (depth <= 0) return quiesce(engine, alpha, beta);
+    if (engine.ply > 84) return alpha;
+
+    // 4-5. Draws, then the node count and the stop test.
+    if (isDrawn(engine)) return 0;
+    ++engine.nodeCount;
+    if (timeUp(engine)) return alpha;
+
+    // 6. Endgame rules.
+    int verdict;
+    if (applyRecognizer(engine, alpha, beta, verdict)) return verdict;
+
+    // 7. Transposition table.
+    int hashScore = alpha;
+    Move hashMove{};
+    bool singleReply = false;
+    int kind = probeTransTable(engine, depth, &hashScore, &hashMove, &singleReply);
+    switch (kind) {
+    case ExactScore:
+        if (hashScore <= alpha || hashScore >= beta) return hashScore;
+        if (pvMayChange(engine)) updatePv(engine, hashMove);
+        return hashScore;
+    case LowerBound:
+        if (hashScore >= beta) return hashScore;
+        if (hashScore > alpha) alpha = hashScore;
+        break;
+    case UpperBound:
+        if (hashScore <= alpha) return hashScore;
+        if (hashScore < beta) beta = hashScore;
+        break;
+    case NoBound:
+        // 8. Internal iterative deepening: the shallow searches leave killers,
+        // history counters and table entries below that order this node.
+        if (allowNull && engine.nullMoveNesting == 0 && engineConfig.useIID) {
+            if (alphaBeta(engine, depth - 2, alpha, beta, true) < alpha)
+                alphaBeta(engine, depth - 2, -MateValue, alpha + 1, true);
+        }
+        break;
+    default:
+        break;
+    }
+
+    // 9. Check extension, or the null move and its mate-threat extension.
+    int extensions = 0;
+    if (engine.inCheck[engine.ply]) {
+        extensions = 1;
+    } else if (depth != 1 && allowNull && piecesOtherThanPawns(board, board.sideToMove) > 2) {
+        int value = nullMoveScore(engine, depth, beta);
+        if (value >= beta) return beta;
+        if (value < -MateBound) extensions = 1;
+    }
+
+    // 10-12. The hash move alone first; the full list only when needed.
+    MoveList list;
+    bool hashOnly = false;
+    if (isLegalMove(board, hashMove)) {
+        list.count = 1;
+        list.moves[0] = hashMove;
+        list.moves[0].score = HashMoveScore;
+        hashOnly = true;
+    } else {
+        generateScored(engine, list);
+        if (list.count == 1) singleReply = true;
+    }
+    if (singleReply) ++extensions;
+    if (list.count == 0) return engine.inCheck[engine.ply] ? int(engine.ply) - MateValue : 0;
+
+    // 13. The moves, the first with the full window, the others with a null
+    // window and a re-search when they land inside it.
+    int best = alpha;
+    int bestIndex = -1;
+    for (uint32_t i = 0; i < list.count; ++i) {
+        selectBest(list, int(i));
+        Move& move = list.moves[i];
+        int extension = moveExtension(move, extensions, depth, engine.ply);
+        searchMake(engine, move);
+        bool check = givesCheck(engine, move);
+        engine.inCheck[engine.ply] = check;
+        if (futile(engine, depth, best, check, singleReply, extension)) {
+            searchUnmake(engine, move);
+            continue;
+        }
+        int childDepth = depth - 1 + extension;
+        int value;
+        if (i == 0) {
+            value = -alphaBeta(engine, childDepth, -beta, -best, true);
+        } else {
+            value = -alphaBeta(engine, childDepth, -best - 1, -best, true);
+            if (best < value && value < beta) value = -alphaBeta(engine, childDepth, -beta, -value, true);
+        }
+        searchUnmake(engine, move);
+
+        if (value >= beta) {
+            rememberGoodMove(engine, move, depth);
+            storeTransTable(engine, depth, LowerBound, value, &move, singleReply);
+            return beta;
+        }
+        if (value > best) {
+            bestIndex = int(i);
+            if (pvMayChange(engine)) updatePv(engine, move);
+            best = value;
+        }
+        if (i == 0 && hashOnly && !singleReply) {
+            // The hash move did not cut off: now the rest of the moves.
+            Move searched = hashMove;
+            generateScored(engine, list);
+            int j = findMove(list, searched);
+            if (j == -1) {
+                std::fputs("# Yikes! Hash table move not in move list! Bug?\n", stdout);
+                if (engine.logStream) std::fputs("# Yikes! Hash table move not in move list! Bug?\n", engine.logStream);
+            } else {
+                swapWithFirst(list, j);
+            }
+        }
+    }
+
+    // 14. The result, and what the table learns from it.
+    if (best == alpha) {
+        storeTransTable(engine, depth, UpperBound, alpha, nullptr, singleReply);
+        return alpha;
+    }
+    rememberGoodMove(engine, list.moves[bestIndex], depth);
+    storeTransTable(engine, depth, ExactScore, best, &list.moves[bestIndex], singleReply);
+    return best;
+}

@@ -1,0 +1,131 @@
+// Iterative deepening over the root moves with aspiration windows, and the
+// root search of one iteration.
+#include "board/movelist.h"
+#include "movegen/movegen.h"
+#include "search/internal.h"
+#include "search/search.h"
+
+using namespace search_detail;
+
+namespace {
+
+constexpr int AspirationWidth = 35;
+// A root move this far ahead on the quiescence pre-sort is likely forced.
+constexpr int StandOutMargin = 200;
+// From this depth on no iteration starts once most of the budget is spent.
+constexpr uint32_t BudgetCheckDepth = 5;
+constexpr double BudgetShare = 0.7;
+// Ordering score that keeps the best move first through the node-count sort.
+constexpr int32_t BestMoveScore = int32_t(1) << 30;
+
+void resetSearch(SearchEngine& engine) {
+    setStartTimeNow(engine);
+    engine.nodeCount = 0;
+    engine.ply = 0;
+    engine.stopRequested = false;
+    engine.useShortLimit = false;
+    engine.useExtendedLimit = false;
+    engine.nullMoveNesting = 0;
+    engine.pvTable[0].length = 0;
+    for (auto& pair : engine.killers) {
+        pair[0].from = NoSquare;
+        pair[1].from = NoSquare;
+    }
+    for (int code = 1; code <= 14; ++code)
+        for (auto& counter : engine.historyTable[code]) counter = 0;
+}
+
+// Orders the root moves by what each wins against the quiescence search.
+void presort(SearchEngine& engine, MoveList& list) {
+    for (uint32_t i = 0; i < list.count; ++i) {
+        Move& move = list.moves[i];
+        searchMake(engine, move);
+        move.score = -quiesce(engine, -MateValue, MateValue);
+        searchUnmake(engine, move);
+    }
+    sortByScore(list);
+}
+
+}  // namespace
+
+int searchRoot(SearchEngine& engine, int depth, int alpha, int beta, MoveList& list) {
+    int best = -InfiniteScore;
+    for (uint32_t i = 0; i < list.count; ++i) {
+        Move& move = list.moves[i];
+        uint32_t nodesBefore = engine.nodeCount;
+        searchMake(engine, move);
+        engine.inCheck[engine.ply] = givesCheck(engine, move);
+        int score;
+        if (i == 0) {
+            score = -alphaBeta(engine, depth - 1, -beta, -alpha, true);
+        } else {
+            score = -alphaBeta(engine, depth - 1, -alpha - 1, -alpha, true);
+            if (alpha < score && score < beta) score = -alphaBeta(engine, depth - 1, -beta, -score, true);
+        }
+        searchUnmake(engine, move);
+        if (timeUp(engine)) return best;
+        move.score = int32_t(engine.nodeCount - nodesBefore);
+        if (i == 0 || score > best) {
+            updatePv(engine, move);
+            printThinking(engine, depth, score, "");
+            storeTransTable(engine, depth, ExactScore, score, &move, list.count == 1);
+            moveToFront(list, int(i));
+            if (i > 0) engine.useShortLimit = false;
+            alpha = score;
+            best = score;
+        }
+    }
+    return best;
+}
+
+int searchPosition(SearchEngine& engine, MoveList* given) {
+    resetSearch(engine);
+    Board& board = engine.searchBoard;
+    if (!given) generateMoves(board, nullptr, AllPieceTypes, GenAll, true);
+    MoveList& list = given ? *given : ownMoveList(board);
+    if (list.count == 0) return isInCheck(board) ? -MateValue : 0;
+
+    presort(engine, list);
+    if (list.count > 1 && list.moves[0].score > list.moves[1].score + StandOutMargin) engine.useShortLimit = true;
+
+    int previous = -MateValue;
+    for (uint32_t depth = 1; depth <= engine.maxDepth; ++depth) {
+        engine.useExtendedLimit = false;
+        if (depth >= BudgetCheckDepth && double(elapsedMs(engine)) / engine.normalLimitMs > BudgetShare) return previous;
+
+        int alpha = depth == 1 ? -InfiniteScore : previous - AspirationWidth;
+        int beta = depth == 1 ? InfiniteScore : previous + AspirationWidth;
+        int d = int(depth);
+        int score = searchRoot(engine, d, alpha, beta, list);
+        if (timeUp(engine)) return previous;
+
+        if (score >= beta) {
+            printThinking(engine, d, score, "++");
+            alpha = score - 1;
+            beta = InfiniteScore;
+            score = searchRoot(engine, d, alpha, beta, list);
+        } else if (score <= alpha) {
+            printThinking(engine, d, score, "--");
+            engine.useShortLimit = false;
+            engine.useExtendedLimit = true;
+            alpha = -InfiniteScore;
+            beta = score + 1;
+            score = searchRoot(engine, d, alpha, beta, list);
+        }
+        if (timeUp(engine)) return previous;
+
+        // The re-search window may still fail: then search with all scores open.
+        if (score < alpha || score > beta) {
+            engine.useShortLimit = false;
+            engine.useExtendedLimit = true;
+            score = searchRoot(engine, d, -MateValue, MateValue, list);
+        }
+        if (timeUp(engine)) return previous;
+
+        printThinking(engine, d, score, ">>>");
+        list.moves[0].score = BestMoveScore;
+        sortByScore(list);
+        previous = score;
+    }
+    return previous;
+}

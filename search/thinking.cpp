@@ -1,0 +1,75 @@
+// Thinking output: one line per new best root move, failed window and
+// completed iteration, to standard output and a copy to the log stream.
+#include <cstdarg>
+#include <cstdio>
+
+#include "board/notation.h"
+#include "movegen/movegen.h"
+#include "search/search.h"
+
+namespace {
+
+// An interface has no use for lines from the first moments of a search.
+constexpr int QuietStartMs = 49;
+
+void emit(SearchEngine& engine, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Each piece goes out as soon as it is formatted; the log is not flushed
+// here, unlike the driver's messages.
+void emit(SearchEngine& engine, const char* format, ...) {
+    char text[128];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    std::fputs(text, stdout);
+    if (engine.logStream) std::fputs(text, engine.logStream);
+}
+
+unsigned moveNumber(const Board& board) { return unsigned(board.plyNumber / 2 + 1); }
+
+// Plays the line on searchBoard while writing it, then takes it back. A move
+// that is not legal where it stands ends the line: row 0 may carry the tail
+// of an older line.
+void printLine(SearchEngine& engine) {
+    Board& board = engine.searchBoard;
+    const PvLine& row = engine.pvTable[0];
+    Move line[MaxPly];
+    uint32_t length = row.length > uint32_t(MaxPly) ? uint32_t(MaxPly) : row.length;
+    uint32_t made = 0;
+    for (uint32_t i = 0; i < length; ++i) {
+        line[i] = row.moves[i];
+        if (!isLegalMove(board, line[i])) {
+            emit(engine, " <illegal>");
+            break;
+        }
+        if (i > 0) emit(engine, " ");
+        if (board.sideToMove == White) emit(engine, "%u.", moveNumber(board));
+        char san[SanBufferSize];
+        writeSan(board, line[i], san, CheckAndMateSuffix);
+        emit(engine, "%s", san);
+        makeMove(board, line[i]);
+        ++made;
+    }
+    emit(engine, "\n");
+    while (made > 0) unmakeMove(board, line[--made]);
+}
+
+}  // namespace
+
+void printThinking(SearchEngine& engine, int depth, int score, const char* marker) {
+    if (!engine.postThinking) return;
+    int t = elapsedMs(engine);
+    if (engine.xboardMode) {
+        if (t <= QuietStartMs) return;
+        emit(engine, " %2u %6d %5u %9u  ", unsigned(depth), score, unsigned(t / 10), unsigned(engine.nodeCount));
+    } else {
+        emit(engine, " %2u %-3s %+6d %5u %9u  ", unsigned(depth), marker, score, unsigned(t), unsigned(engine.nodeCount));
+    }
+    if (engine.searchBoard.sideToMove == Black) emit(engine, "%u...", moveNumber(engine.searchBoard));
+    if (engine.pvTable[0].length == 0) {
+        emit(engine, "\n");
+        return;
+    }
+    printLine(engine);
+}
