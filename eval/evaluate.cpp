@@ -1,0 +1,177 @@
+// The static evaluation: material and its adjustments first, then (unless
+// the window makes it pointless) pawn structure, pieces, files and king
+// safety, blended between middlegame and endgame by non-pawn material.
+#include "eval/eval.h"
+
+#include <cstdlib>
+
+#include "board/geometry.h"
+#include "eval/terms.h"
+#include "search/engine.h"
+
+namespace {
+
+constexpr int32_t MaterialValue[8] = {0, 0, 900, 500, 300, 300, 100, 0};
+
+constexpr int32_t ImbalancePenalty = 80;
+constexpr int32_t BishopPairBonus = 25;
+constexpr int32_t TrappedBishopPenalty = 120;
+constexpr int32_t BlockedCentrePawnPenalty = 15;
+constexpr int32_t SimplificationStep = 5;
+
+constexpr int32_t PawnEndingMargin = 800;
+constexpr int32_t EndgameMargin = 400;
+constexpr int32_t MiddlegameMargin = 250;
+constexpr int32_t SecondLazyMargin = 200;
+
+constexpr int32_t EndgameMaterial = 2400;  // at or below: pure endgame score
+constexpr int32_t OpeningMaterial = 4000;  // at or above: pure middlegame score
+static_assert(OpeningMaterial - EndgameMaterial == 1600, "the blend divides by the phase width");
+
+struct Material {
+    int32_t value[2];
+    int pawns[2];
+    int pieces[2];  // king included
+    int majors[2];
+    int minors[2];
+};
+
+int count(const Board& board, int colour, int type) { return board.codeCount[makePiece(colour, type)]; }
+
+Material countMaterial(const Board& board) {
+    Material m{};
+    for (int c = 0; c < 2; ++c) {
+        for (int type = Queen; type <= Pawn; ++type) m.value[c] += MaterialValue[type] * count(board, c, type);
+        m.pawns[c] = count(board, c, Pawn);
+        m.pieces[c] = int(board.pieceCount[c]) - m.pawns[c];
+        m.majors[c] = count(board, c, Rook) + 2 * count(board, c, Queen);
+        m.minors[c] = count(board, c, Bishop) + count(board, c, Knight);
+    }
+    return m;
+}
+
+// Steps 2 to 4: a side short of a minor or a major for nothing is worse off
+// than the bare count says; the bishop pair is worth extra; a single minor
+// piece up without pawns rarely wins, so the whole material count shrinks.
+void addMaterialTerms(const Board& board, const Material& m, EvalSums& sums) {
+    if (m.pawns[White] > 0 && m.pawns[Black] > 0) {
+        if (m.majors[White] == m.majors[Black] && m.minors[White] != m.minors[Black])
+            sums.base[m.minors[White] < m.minors[Black] ? White : Black] -= ImbalancePenalty;
+        else if (m.minors[White] == m.minors[Black] && m.majors[White] != m.majors[Black])
+            sums.base[m.majors[White] < m.majors[Black] ? White : Black] -= ImbalancePenalty;
+    }
+    for (int c = 0; c < 2; ++c)
+        if (count(board, c, Bishop) >= 2) sums.base[c] += BishopPairBonus;
+    if (m.pawns[White] == 0 && m.pawns[Black] == 0 && std::abs(m.value[White] - m.value[Black]) == 300) {
+        sums.base[White] /= 4;
+        sums.base[Black] /= 4;
+    }
+}
+
+constexpr int sq(int file, int rank) { return rank * 8 + file; }
+
+bool holds(const Board& board, int square, int colour, int type) {
+    return board.squares[square] == makePiece(colour, type);
+}
+
+// A bishop that took the a7/h7 pawn gets shut in by b6/g6.
+void addTrappedBishops(const Board& board, EvalSums& sums) {
+    for (int c = 0; c < 2; ++c) {
+        int enemy = 1 - c;
+        for (int file : {0, 7}) {
+            int bishop = sq(file, c == White ? 6 : 1);
+            int pawn = sq(file == 0 ? 1 : 6, c == White ? 5 : 2);
+            if (holds(board, bishop, c, Bishop) && holds(board, pawn, enemy, Pawn))
+                sums.base[c] -= TrappedBishopPenalty;
+        }
+    }
+}
+
+// A d- or e-pawn that cannot move keeps the bishop at home.
+void addBlockedCentrePawns(const Board& board, EvalSums& sums) {
+    for (int c = 0; c < 2; ++c)
+        for (int file : {3, 4}) {
+            int pawn = sq(file, c == White ? 1 : 6);
+            int front = sq(file, c == White ? 2 : 5);
+            if (holds(board, pawn, c, Pawn) && board.squares[front] != Empty) sums.base[c] -= BlockedCentrePawnPenalty;
+        }
+}
+
+// Trade pieces when ahead: the fewer pieces the weaker side keeps, the more
+// the advantage is worth.
+void addSimplification(const Material& m, EvalSums& sums) {
+    if (m.value[White] > m.value[Black])
+        sums.base[White] += SimplificationStep * (5 - m.pieces[Black]);
+    else if (m.value[Black] > m.value[White])
+        sums.base[Black] += SimplificationStep * (5 - m.pieces[White]);
+}
+
+// Kings on opposite wings: the pawn table's shelter-and-storm score.
+int32_t wingStorm(const Board& board, const PawnInfo& pawns) {
+    int whiteFile = fileOf(board.pieceList[White][0]);
+    int blackFile = fileOf(board.pieceList[Black][0]);
+    if (whiteFile <= 2 && blackFile >= 5) return pawns.stormWhiteQueenside;
+    if (whiteFile >= 5 && blackFile <= 2) return pawns.stormWhiteKingside;
+    return 0;
+}
+
+// Bishops of opposite colours with the rest equal draw more often.
+bool oppositeBishops(const Board& board) {
+    const int whiteBishop = makePiece(White, Bishop), blackBishop = makePiece(Black, Bishop);
+    if (board.codeCount[whiteBishop] != 1 || board.codeCount[blackBishop] != 1) return false;
+    if (board.colourCount[whiteBishop][0] == board.colourCount[blackBishop][0]) return false;
+    for (int type : {Queen, Rook, Knight})
+        if (count(board, White, type) != count(board, Black, type)) return false;
+    return true;
+}
+
+int32_t blend(const Board& board, const EvalSums& sums, const PawnInfo& pawns, int32_t total, EvalPhase phase) {
+    int32_t m = sums.base[White] - sums.base[Black];
+    int32_t mg = m + sums.mg[White] - sums.mg[Black] + pawns.pawnScore;
+    int32_t eg = m + sums.eg[White] - sums.eg[Black] + (5 * pawns.pawnScore) / 4;
+    if (oppositeBishops(board)) eg = (eg * 5) / 8;
+    if (board.sideToMove == Black) {
+        mg = -mg;
+        eg = -eg;
+    }
+    if (phase.opening) return mg;
+    if (phase.endgame) return eg;
+    return (eg * (OpeningMaterial - total) + mg * (total - EndgameMaterial)) / (OpeningMaterial - EndgameMaterial);
+}
+
+}  // namespace
+
+int evaluate(SearchEngine& engine, int alpha, int beta) {
+    const Board& board = engine.searchBoard;
+    const Material m = countMaterial(board);
+    EvalSums sums{};
+    sums.base[White] = m.value[White];
+    sums.base[Black] = m.value[Black];
+    addMaterialTerms(board, m, sums);
+    addTrappedBishops(board, sums);
+
+    const int32_t total = m.value[White] + m.value[Black] - 100 * (m.pawns[White] + m.pawns[Black]);
+    const EvalPhase phase{total >= OpeningMaterial, total <= EndgameMaterial};
+    const bool pawnEnding = m.pieces[White] == 1 && m.pieces[Black] == 1;
+    const int32_t sign = board.sideToMove == White ? 1 : -1;
+
+    // First lazy exit: material alone is far outside the window.
+    const int32_t margin = pawnEnding ? PawnEndingMargin : phase.endgame ? EndgameMargin : MiddlegameMargin;
+    int32_t s = sign * (sums.base[White] - sums.base[Black]);
+    if (s - margin > beta || s + margin < alpha) return s;
+
+    PawnInfo pawns;
+    evaluatePawns(engine, pawns);
+    addBlockedCentrePawns(board, sums);
+    addSimplification(m, sums);
+
+    // Second lazy exit, with the pawn structure known.
+    s = sign * (sums.base[White] + pawns.pawnScore - sums.base[Black]);
+    if (s > beta + SecondLazyMargin || s < alpha - SecondLazyMargin) return s;
+
+    if (!phase.endgame) sums.mg[White] = wingStorm(board, pawns);
+    addPieceTerms(board, phase, sums);
+    addRookFileTerms(board, pawns, sums);
+    if (!phase.endgame) addMiddlegameTerms(board, sums);
+    return blend(board, sums, pawns, total, phase);
+}

@@ -1,0 +1,213 @@
+// Static exchange evaluation: the material balance of a capture sequence on
+// one square, each side recapturing with its cheapest piece while that pays.
+// Attackers are gathered cheapest kind first (pawns, knights, sliders,
+// kings), with early answers wherever the first capture already decides the
+// outcome; pieces behind a slider join once the slider has captured.
+#include "search/search.h"
+
+#include "board/geometry.h"
+#include "movegen/movegen.h"
+
+namespace {
+
+constexpr int32_t ExchangeValue[8] = {0, 10000, 900, 500, 300, 300, 100, 0};
+constexpr int32_t PromotionGain = 800;
+constexpr int32_t PromotedValue = 900;
+static_assert(ExchangeValue[Queen] - ExchangeValue[Pawn] == PromotionGain, "promotion turns a pawn into a queen");
+
+struct Attackers {
+    uint32_t count;
+    uint8_t squares[68];
+};
+
+struct Exchange {
+    const Board& board;
+    int from;
+    int to;
+    int moverColour;
+    int32_t gain;  // first capture alone, for the early answers
+    Attackers side[2];
+};
+
+int typeOn(const Board& board, int square) { return pieceType(board.squares[square]); }
+
+void add(Exchange& x, int square) {
+    Attackers& list = x.side[pieceColour(x.board.squares[square])];
+    if (square != x.from && list.count < 68) list.squares[list.count++] = uint8_t(square);
+}
+
+void addPawns(Exchange& x) {
+    const Board& b = x.board;
+    for (uint8_t d : {SW, SE})
+        if (b.squares[Neighbour[x.to][d]] == makePiece(White, Pawn)) add(x, Neighbour[x.to][d]);
+    for (uint8_t d : {NW, NE})
+        if (b.squares[Neighbour[x.to][d]] == makePiece(Black, Pawn)) add(x, Neighbour[x.to][d]);
+}
+
+// Returns false with *result set when a defending knight settles it.
+bool addKnights(Exchange& x, int32_t* result) {
+    const Board& b = x.board;
+    const int otherColour = 1 - squareColour(x.to);
+    if (b.colourCount[makePiece(White, Knight)][otherColour] + b.colourCount[makePiece(Black, Knight)][otherColour] == 0)
+        return true;
+    for (int i = 0; KnightTargets[x.to][i] != NoSquare; ++i) {
+        int s = KnightTargets[x.to][i];
+        if (typeOn(b, s) != Knight || s == x.from) continue;
+        if (x.gain < -300 && pieceColour(b.squares[s]) != x.moverColour) {
+            *result = x.gain + 150;
+            return false;
+        }
+        add(x, s);
+    }
+    return true;
+}
+
+bool pawnAttacksFrom(const Board& b, int square, int to, uint8_t direction) {
+    int code = b.squares[square];
+    if (pieceType(code) != Pawn || Neighbour[to][direction] != square) return false;
+    return pieceColour(code) == Black ? (direction == NW || direction == NE) : (direction == SW || direction == SE);
+}
+
+// Walks one line from `to`; returns false with *result set on an early answer.
+bool scanLine(Exchange& x, uint8_t d, int32_t* result) {
+    const Board& b = x.board;
+    const bool diagonal = IsDiagonal[d];
+    for (int s = Neighbour[x.to][d]; s != NoSquare; s = Neighbour[s][d]) {
+        if (s == x.from || b.squares[s] == Empty) continue;
+        int type = typeOn(b, s);
+        if (type == Pawn) {
+            // A pawn guarding `to` diagonally may have a bishop or queen behind it.
+            if (diagonal && pawnAttacksFrom(b, s, x.to, d)) continue;
+            return true;
+        }
+        if (type == King || type == Knight) return true;
+        if ((type == Rook && diagonal) || (type == Bishop && !diagonal)) return true;
+        bool opponent = pieceColour(b.squares[s]) != x.moverColour;
+        if (opponent && type == Bishop && x.gain < -300) {
+            *result = x.gain + 150;
+            return false;
+        }
+        if (opponent && type == Rook && x.gain < -500) {
+            *result = x.gain + 250;
+            return false;
+        }
+        add(x, s);
+        return true;
+    }
+    return true;
+}
+
+struct LineCounts {
+    int rank, file, diag, antiDiag;
+};
+
+LineCounts sliderCounts(const Exchange& x, int moverType) {
+    const Board& b = x.board;
+    const int r = rankOf(x.to), f = fileOf(x.to);
+    LineCounts n{0, 0, 0, 0};
+    for (int c = 0; c < 2; ++c) {
+        const int q = makePiece(c, Queen), rk = makePiece(c, Rook), bi = makePiece(c, Bishop);
+        n.rank += b.rankCount[q][r] + b.rankCount[rk][r];
+        n.file += b.fileCount[q][f] + b.fileCount[rk][f];
+        n.diag += b.diagCount[q][r + f] + b.diagCount[bi][r + f];
+        n.antiDiag += b.antiDiagCount[q][r - f + 7] + b.antiDiagCount[bi][r - f + 7];
+    }
+    if (moverType == Queen || moverType == Rook || moverType == Bishop) {
+        const int fr = rankOf(x.from), ff = fileOf(x.from);
+        if (fr == r) --n.rank;
+        else if (ff == f) --n.file;
+        else if (fr + ff == r + f) --n.diag;
+        else --n.antiDiag;
+    }
+    return n;
+}
+
+bool addSliders(Exchange& x, int moverType, int32_t* result) {
+    const LineCounts n = sliderCounts(x, moverType);
+    const struct { int count; uint8_t first, second; } lines[4] = {
+        {n.rank, W, E}, {n.file, N, S}, {n.diag, NW, SE}, {n.antiDiag, NE, SW}};
+    for (const auto& line : lines) {
+        if (line.count == 0) continue;
+        if (!scanLine(x, line.first, result) || !scanLine(x, line.second, result)) return false;
+    }
+    return true;
+}
+
+void addKing(Exchange& x) {
+    const int white = x.board.pieceList[White][0], black = x.board.pieceList[Black][0];
+    const bool whiteNear = squareDistance(white, x.to) <= 1, blackNear = squareDistance(black, x.to) <= 1;
+    if (whiteNear != blackNear) add(x, whiteNear ? white : black);
+}
+
+int cheapestAttacker(const Exchange& x, const Attackers& list) {
+    int best = 0;
+    for (uint32_t i = 1; i < list.count && typeOn(x.board, list.squares[best]) != Pawn; ++i)
+        if (ExchangeValue[typeOn(x.board, list.squares[i])] < ExchangeValue[typeOn(x.board, list.squares[best])])
+            best = int(i);
+    return best;
+}
+
+// After a slider captured, the next piece on its line can follow it.
+void addXray(Exchange& x, int square) {
+    const Board& b = x.board;
+    const uint8_t d = DirectionBetween[x.to][square];
+    for (int s = Neighbour[square][d]; s != NoSquare; s = Neighbour[s][d]) {
+        if (b.squares[s] == Empty) continue;
+        int type = typeOn(b, s);
+        if (type == Queen || (type == Rook && !IsDiagonal[d]) || (type == Bishop && IsDiagonal[d])) add(x, s);
+        return;
+    }
+}
+
+int32_t resolve(Exchange& x, int moverType, int32_t captured) {
+    const bool promotionRank = rankOf(x.to) == 0 || rankOf(x.to) == 7;
+    int32_t gains[32];
+    int32_t onTo = ExchangeValue[moverType];
+    gains[0] = captured;
+    if (promotionRank && moverType == Pawn) {
+        gains[0] += PromotionGain;
+        onTo = PromotedValue;
+    }
+    int n = 1, side = x.moverColour;
+    while (n < 32) {
+        side = 1 - side;
+        Attackers& list = x.side[side];
+        if (list.count == 0) break;
+        const int index = cheapestAttacker(x, list);
+        const int square = list.squares[index];
+        const int type = typeOn(x.board, square);
+        gains[n] = onTo - gains[n - 1];
+        ++n;
+        onTo = ExchangeValue[type];
+        if (promotionRank && type == Pawn) {
+            gains[n - 1] += PromotionGain;
+            onTo = PromotedValue;
+        }
+        list.squares[index] = list.squares[--list.count];
+        if (type == Queen || type == Rook || type == Bishop) addXray(x, square);
+    }
+    for (int i = n - 1; i >= 1; --i)
+        if (gains[i] > -gains[i - 1]) gains[i - 1] = -gains[i];
+    return gains[0];
+}
+
+}  // namespace
+
+int staticExchange(SearchEngine& engine, int from, int to) {
+    const Board& board = engine.searchBoard;
+    const int mover = board.squares[from];
+    const int moverType = pieceType(mover);
+    const int32_t captured = ExchangeValue[typeOn(board, to)];
+    if (moverType == King) return captured;
+
+    Exchange x{board, from, to, pieceColour(mover), captured - ExchangeValue[moverType], {}};
+    // Winning more than a minor piece outright: no recapture can undo it.
+    if (x.gain > 300 && moverType != Rook) return x.gain;
+
+    addPawns(x);
+    if (x.gain < -100 && x.side[1 - x.moverColour].count > 0) return x.gain;
+    int32_t result = 0;
+    if (!addKnights(x, &result) || !addSliders(x, moverType, &result)) return result;
+    addKing(x);
+    return resolve(x, moverType, captured);
+}
