@@ -1,0 +1,67 @@
+// King steps and castling. Kings are never counted as attackers, so every
+// test here also keeps the two kings apart by distance.
+#include "movegen/movegen_private.h"
+
+namespace {
+
+bool besideEnemyKing(const Board& board, int square) {
+    return squareDistance(square, board.pieceList[board.sideToMove ^ 1][0]) <= 1;
+}
+
+// With the king lifted off its square, a slider checking along a line also
+// covers the square behind the king on that line.
+bool kingStepAttacked(Board& board, int from, int to) {
+    const uint8_t king = board.squares[from], target = board.squares[to];
+    board.squares[to] = king;
+    board.squares[from] = Empty;
+    const bool attacked = squareAttacked(board, board.sideToMove ^ 1, to);
+    board.squares[from] = king;
+    board.squares[to] = target;
+    return attacked;
+}
+
+struct CastlingGeometry {
+    uint8_t kingHome;
+    uint8_t queensideRight;
+    uint8_t kingsideRight;
+};
+
+constexpr CastlingGeometry CastlingGeometries[2] = {
+    {4, WhiteQueenside, WhiteKingside},
+    {60, BlackQueenside, BlackKingside},
+};
+
+}  // namespace
+
+void generateKingMoves(Board& board, MoveList& list, int mode) {
+    const int enemy = board.sideToMove ^ 1;
+    const int from = board.pieceList[board.sideToMove][0];
+    const int king = board.squares[from];
+    const bool quiets = (mode & GenQuiets) != 0;
+    for (const uint8_t* t = KingTargets[from]; *t != NoSquare; ++t) {
+        const int code = board.squares[*t];
+        const int colour = ContentColour[code];
+        if (colour != enemy && (!quiets || colour != EmptyColour)) continue;
+        if (besideEnemyKing(board, *t) || kingStepAttacked(board, from, *t)) continue;
+        appendMove(list, king, from, *t, code, Empty);
+    }
+}
+
+// The king's own square is not tested: a king in check gets evasions only,
+// and the legality test of a given move asks about check first.
+void generateCastling(Board& board, MoveList& list) {
+    const int side = board.sideToMove;
+    const CastlingGeometry& g = CastlingGeometries[side];
+    const int home = g.kingHome;
+    const int king = makePiece(side, King), rook = makePiece(side, Rook);
+    if (board.squares[home] != king) return;
+    const uint8_t* squares = board.squares;
+    if ((board.castlingRights & g.queensideRight) && squares[home - 1] == Empty && squares[home - 2] == Empty &&
+        squares[home - 4] == rook && squares[home - 3] == Empty && !squareAttacked(board, side ^ 1, home - 2) &&
+        !squareAttacked(board, side ^ 1, home - 1) && !besideEnemyKing(board, home - 2))
+        appendMove(list, king, home, home - 2, Empty, Empty);
+    if ((board.castlingRights & g.kingsideRight) && squares[home + 1] == Empty && squares[home + 2] == Empty &&
+        squares[home + 3] == rook && !squareAttacked(board, side ^ 1, home + 2) && !squareAttacked(board, side ^ 1, home + 1) &&
+        !besideEnemyKing(board, home + 2))
+        appendMove(list, king, home, home + 2, Empty, Empty);
+}

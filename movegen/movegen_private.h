@@ -1,0 +1,47 @@
+// Building blocks of move generation, shared by the movegen files only.
+//
+// All of them append to a caller's list without testing its capacity and
+// write only the fields generation owns (moving piece, squares, captured
+// piece, promotion). A null mask allows every target; masks appear only
+// while evading a check.
+#pragma once
+
+#include "movegen/movegen.h"
+
+// Colour of a square's content: 0 White, 1 Black, 2 empty, 3 for the
+// off-board code 0 and the unused codes, so that no look-up through NoSquare
+// ever reads as a piece or as an empty square.
+constexpr uint8_t ContentColour[16] = {3, 0, 0, 0, 0, 0, 0, 2, 3, 1, 1, 1, 1, 1, 1, 3};
+constexpr uint8_t EmptyColour = 2;
+static_assert(ContentColour[Empty] == EmptyColour && ContentColour[makePiece(Black, Pawn)] == Black, "content colours");
+
+inline bool inMask(const SquareMask* mask, int square) {
+    return mask == nullptr || ((mask->word[square >> 5] >> (square & 31)) & 1) != 0;
+}
+
+inline void addToMask(SquareMask& mask, int square) { mask.word[square >> 5] |= uint32_t(1) << (square & 31); }
+
+inline void appendMove(MoveList& list, int piece, int from, int to, int captured, int promotion) {
+    Move& move = list.moves[list.count++];
+    move.movingPiece = uint8_t(piece);
+    move.from = uint8_t(from);
+    move.to = uint8_t(to);
+    move.capturedPiece = uint8_t(captured);
+    move.promotion = uint8_t(promotion);
+}
+
+// The square of the pawn an en-passant capture onto `target` removes.
+inline int enPassantVictimSquare(int side, int target) { return side == White ? target - 8 : target + 8; }
+
+// True when a piece of `colour` other than its king attacks the square; used
+// where only the yes/no answer matters, so it stops at the first attacker.
+bool squareAttacked(const Board& board, int colour, int square);
+
+void generatePieceMoves(Board& board, MoveList& list, int from, const SquareMask* mask, bool capturesOnly);
+void generatePawnMoves(Board& board, MoveList& list, int from, int pin, const SquareMask* mask, int mode);
+void generateRayMoves(Board& board, MoveList& list, int side, int from, int direction, const SquareMask* mask,
+                      bool capturesOnly);
+void addPromotions(Board& board, MoveList& list, int from, int to);
+void generateKingMoves(Board& board, MoveList& list, int mode);
+void generateCastling(Board& board, MoveList& list);
+void scanPin(Board& board, int direction, int sliderType);
