@@ -1,0 +1,132 @@
+// Settings texts: boolean words and key=value lines as the configuration
+// file and the command line deliver them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "driver/driver.h"
+
+namespace {
+
+struct BoolCase {
+    const char* text;
+    bool expected;
+};
+
+// A word matches when one of the two is a prefix of the other, so short
+// abbreviations can match both lists and then mean false.
+constexpr BoolCase BoolCases[] = {
+    {"y", true},      {"Yes", true},   {"yesterday", true}, {"YES", true},  {"on", true},  {"ON", true},
+    {"1", true},      {"10", true},    {"ja", true},        {"si", true},   {"oui", true}, {"t", true},
+    {"o", false},     {"", false},     {"off", false},      {"0", false},   {"no", false}, {"n", false},
+    {"false", false}, {"maybe", false}, {"01", false},
+};
+
+TEST(ParseBool, WordsAndPrefixes) {
+    for (const BoolCase& c : BoolCases) EXPECT_EQ(parseBool(c.text), c.expected) << '"' << c.text << '"';
+}
+
+EngineConfig defaults() {
+    EngineConfig config;
+    resetConfig(config);
+    return config;
+}
+
+TEST(ApplySetting, StartValues) {
+    EngineConfig config = defaults();
+    EXPECT_STREQ(config.bookfile, "tavrik.tbk");
+    EXPECT_STREQ(config.logfile, "tavrik.log");
+    EXPECT_EQ(config.hash, 16u);
+    EXPECT_EQ(config.pawnhash, 1u);
+    EXPECT_FALSE(config.pruning);
+    EXPECT_TRUE(config.resign);
+    EXPECT_TRUE(config.draw);
+    EXPECT_FALSE(config.log);
+    EXPECT_TRUE(config.useIID);
+}
+
+struct NumberCase {
+    const char* text;
+    uint32_t hash;
+};
+
+// The number stops at the first non-digit; no digits give 0.
+constexpr NumberCase NumberCases[] = {
+    {"hash=64", 64},     {"hash = 64", 64},      {"  HASH\t=\t64 \r\n", 64}, {"hash=64MB", 64},
+    {"hash=", 0},        {"hash=big", 0},        {"Hash=-5", 0},             {"hash=4095", 4095},
+};
+
+TEST(ApplySetting, HashValues) {
+    for (const NumberCase& c : NumberCases) {
+        EngineConfig config = defaults();
+        EXPECT_TRUE(applySetting(c.text, config)) << c.text;
+        EXPECT_EQ(config.hash, c.hash) << c.text;
+    }
+}
+
+TEST(ApplySetting, EveryKeyCaseInsensitive) {
+    EngineConfig config = defaults();
+    EXPECT_TRUE(applySetting("BookFile=my book.tbk  ", config));
+    EXPECT_TRUE(applySetting("LOGFILE = game.log", config));
+    EXPECT_TRUE(applySetting("pawnhash=8", config));
+    EXPECT_TRUE(applySetting("pruning=yes", config));
+    EXPECT_TRUE(applySetting("resign=off", config));
+    EXPECT_TRUE(applySetting("draw=0", config));
+    EXPECT_TRUE(applySetting("log=ON", config));
+    EXPECT_TRUE(applySetting("useiid=no", config));
+    EXPECT_STREQ(config.bookfile, "my book.tbk");
+    EXPECT_STREQ(config.logfile, "game.log");
+    EXPECT_EQ(config.pawnhash, 8u);
+    EXPECT_TRUE(config.pruning);
+    EXPECT_FALSE(config.resign);
+    EXPECT_FALSE(config.draw);
+    EXPECT_TRUE(config.log);
+    EXPECT_FALSE(config.useIID);
+}
+
+TEST(ApplySetting, ValueMayBeEmptyOrHoldEquals) {
+    EngineConfig config = defaults();
+    EXPECT_TRUE(applySetting("bookfile=", config));
+    EXPECT_STREQ(config.bookfile, "");
+    EXPECT_TRUE(applySetting("logfile=a=b", config));
+    EXPECT_STREQ(config.logfile, "a=b");
+    EXPECT_TRUE(applySetting("log=o", config));
+    EXPECT_FALSE(config.log);
+}
+
+TEST(ApplySetting, LastValueWins) {
+    EngineConfig config = defaults();
+    EXPECT_TRUE(applySetting("hash=8", config));
+    EXPECT_TRUE(applySetting("hash=32", config));
+    EXPECT_EQ(config.hash, 32u);
+}
+
+TEST(ApplySetting, RefusedTextsChangeNothing) {
+    const std::string longValue = "bookfile=" + std::string(503, 'x');  // 512 characters
+    const char* refused[] = {"foo", "", "hash", "foo=1", "hashx=1", "=64", "hash 64", longValue.c_str()};
+    for (const char* text : refused) {
+        EngineConfig config = defaults();
+        EXPECT_FALSE(applySetting(text, config)) << text;
+        EXPECT_STREQ(config.bookfile, "tavrik.tbk");
+        EXPECT_EQ(config.hash, 16u);
+    }
+}
+
+TEST(ApplySetting, LongestAcceptedText) {
+    const std::string value(502, 'x');
+    const std::string text = "bookfile=" + value;  // 511 characters
+    EngineConfig config = defaults();
+    EXPECT_TRUE(applySetting(text.c_str(), config));
+    EXPECT_EQ(std::string(config.bookfile), value);
+}
+
+TEST(ApplySetting, UseIIDAnnouncesItsValue) {
+    EngineConfig config = defaults();
+    testing::internal::CaptureStdout();
+    applySetting("useIID=off", config);
+    applySetting("useIID=si", config);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Not using IID\nUsing IID\n");
+    EXPECT_TRUE(config.useIID);
+}
+
+}  // namespace

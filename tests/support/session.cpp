@@ -1,0 +1,158 @@
+#include "tests/support/session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string makeWorkingDirectory() {
+    char pattern[] = "/tmp/tavrik-session-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    return made != nullptr ? std::string(made) : std::string();
+}
+
+void writeFile(const std::string& path, const std::string& contents) {
+    std::ofstream out(path, std::ios::binary);
+    out << contents;
+}
+
+std::string readFile(const std::string& path, bool& exists) {
+    std::ifstream in(path, std::ios::binary);
+    exists = bool(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+pid_t startProgram(const std::string& directory, const SessionOptions& options, int& input, int& output, int& errors) {
+    int inPipe[2], outPipe[2], errPipe[2];
+    if (pipe(inPipe) != 0 || pipe(outPipe) != 0 || pipe(errPipe) != 0) return -1;
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(inPipe[0], 0);
+        dup2(outPipe[1], 1);
+        dup2(errPipe[1], 2);
+        for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
+        if (chdir(directory.c_str()) != 0) _exit(127);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(TAVRIK_BINARY));
+        for (const std::string& argument : options.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(TAVRIK_BINARY, argv.data());
+        _exit(127);
+    }
+    close(inPipe[0]);
+    close(outPipe[1]);
+    close(errPipe[1]);
+    input = inPipe[1];
+    output = outPipe[0];
+    errors = errPipe[0];
+    signal(SIGPIPE, SIG_IGN);  // a program that quits early must not kill the test
+    return child;
+}
+
+}  // namespace
+
+SessionResult runSession(const SessionOptions& options) {
+    SessionResult result;
+    std::string directory = makeWorkingDirectory();
+    if (directory.empty()) return result;
+    for (const auto& file : options.files) writeFile(directory + "/" + file.first, file.second);
+
+    int input = -1, output = -1, errors = -1;
+    pid_t child = startProgram(directory, options, input, output, errors);
+    if (child < 0) return result;
+    Clock::time_point deadline = Clock::now() + std::chrono::seconds(options.timeoutSeconds);
+
+    size_t cursor = 0;
+    for (const SessionStep& step : options.steps) {
+        while (!step.waitFor.empty() && Clock::now() < deadline) {
+            size_t found = result.output.find(step.waitFor, cursor);
+            if (found != std::string::npos) {
+                cursor = found + step.waitFor.size();
+                break;
+            }
+            pollfd fd{output, POLLIN, 0};
+            if (poll(&fd, 1, 50) > 0) {
+                char buffer[4096];
+                ssize_t got = read(output, buffer, sizeof buffer);
+                if (got <= 0) break;
+                result.output.append(buffer, size_t(got));
+            }
+        }
+        std::string line = step.line + "\n";
+        if (write(input, line.data(), line.size()) < 0) break;
+    }
+    close(input);
+
+    // Both pipes end when the program exits; anything else is a hang.
+    int status = 0;
+    bool exited = false;
+    while (Clock::now() < deadline) {
+        char buffer[4096];
+        pollfd fds[2] = {{output, POLLIN, 0}, {errors, POLLIN, 0}};
+        if (poll(fds, 2, 50) > 0) {
+            for (int index = 0; index < 2; ++index) {
+                int& fd = index == 0 ? output : errors;
+                if (fd < 0 || fds[index].revents == 0) continue;
+                ssize_t got = read(fd, buffer, sizeof buffer);
+                if (got > 0)
+                    (index == 0 ? result.output : result.errors).append(buffer, size_t(got));
+                else {
+                    close(fd);
+                    fd = -1;
+                }
+            }
+        }
+        if (!exited && waitpid(child, &status, WNOHANG) == child) exited = true;
+        if (exited && output < 0 && errors < 0) break;
+    }
+    if (!exited) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        result.timedOut = true;
+    } else if (WIFEXITED(status)) {
+        result.exitStatus = WEXITSTATUS(status);
+    }
+    if (output >= 0) close(output);
+    if (errors >= 0) close(errors);
+
+    result.log = readFile(directory + "/" + options.logName, result.logExists);
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+    return result;
+}
+
+SessionResult runLines(const std::vector<std::string>& lines, const std::string& ini,
+                       const std::vector<std::string>& arguments) {
+    SessionOptions options;
+    for (const std::string& line : lines) options.steps.push_back(SessionStep{line, ""});
+    if (!ini.empty()) options.files.push_back({"tavrik.ini", ini});
+    options.arguments = arguments;
+    return runSession(options);
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool contains(const std::string& text, const std::string& fragment) { return text.find(fragment) != std::string::npos; }

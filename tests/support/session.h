@@ -1,0 +1,44 @@
+// Runs the real tavrik program for a session test: in a fresh temporary
+// working directory, with optional files written there first, feeding it
+// lines on standard input and closing it at the end so that the program
+// exits. A step may wait for a text to appear on standard output before
+// its line is sent, so that a line can be made to arrive while the engine
+// is searching or pondering rather than before.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct SessionStep {
+    std::string line;
+    std::string waitFor;  // sent only once the output (past the last match) holds this
+};
+
+struct SessionOptions {
+    std::vector<SessionStep> steps;
+    std::vector<std::string> arguments;
+    std::vector<std::pair<std::string, std::string>> files;  // name, contents
+    std::string logName = "tavrik.log";
+    int timeoutSeconds = 60;
+};
+
+struct SessionResult {
+    std::string output;  // everything printed on standard output
+    std::string errors;  // standard error
+    std::string log;     // the log file's contents, empty when there is none
+    bool logExists = false;
+    int exitStatus = -1;  // -1 when the program did not exit by itself
+    bool timedOut = false;
+};
+
+SessionResult runSession(const SessionOptions& options);
+
+// The common case: these lines, one after the other, nothing waited for.
+SessionResult runLines(const std::vector<std::string>& lines, const std::string& ini = std::string(),
+                       const std::vector<std::string>& arguments = {});
+
+// The lines of a text, split at line feeds (a last partial line included).
+std::vector<std::string> splitLines(const std::string& text);
+
+bool contains(const std::string& text, const std::string& fragment);
