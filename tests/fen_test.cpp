@@ -1,0 +1,181 @@
+// Reading positions from FEN: defaults, inferred fields, en-passant
+// plausibility, and the texts that must be refused.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/board.h"
+#include "tests/support/board_compare.h"
+
+namespace {
+
+constexpr int sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+
+constexpr const char* StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+std::string listOf(const Board& board, int colour) {
+    std::string text;
+    for (uint32_t i = 0; i < board.pieceCount[colour]; ++i) {
+        int s = board.pieceList[colour][i];
+        text += std::string(text.empty() ? "" : " ") + char('a' + (s & 7)) + char('1' + (s >> 3));
+    }
+    return text;
+}
+
+class FenTest : public ::testing::Test {
+protected:
+    void SetUp() override { initBoard(board); }
+    Board board;
+};
+
+TEST_F(FenTest, StartFenMatchesTheStartPositionButForListOrder) {
+    ASSERT_EQ(readFen(board, StartFen), 0);
+    EXPECT_TRUE(boardIsConsistent(board));
+    EXPECT_EQ(board.key, StartKey);
+    EXPECT_EQ(board.pawnKey, StartPawnKey);
+    EXPECT_EQ(board.castlingRights, 15);
+    EXPECT_EQ(listOf(board, White), "e1 b2 c2 d2 e2 f2 g2 h2 a1 b1 c1 d1 a2 f1 g1 h1");
+    EXPECT_EQ(listOf(board, Black), "e8 b8 c8 d8 a8 f8 g8 h8 a7 b7 c7 d7 e7 f7 g7 h7");
+
+    // With the lists taken from the FEN board, everything else must agree.
+    Board start;
+    initBoard(start);
+    setStartPosition(start);
+    std::copy(&board.pieceList[0][0], &board.pieceList[0][0] + 32, &start.pieceList[0][0]);
+    std::copy(board.listIndex, board.listIndex + 64, start.listIndex);
+    EXPECT_TRUE(samePosition(start, board));
+}
+
+TEST_F(FenTest, MissingFieldsTakeTheirDefaults) {
+    struct Case {
+        const char* fen;
+        int side;
+        int plyNumber;
+        int halfMoveClock;
+    };
+    const Case cases[] = {
+        {"8/8/8/8/8/8/8/K6k w", White, 0, 0},
+        {"8/8/8/8/8/8/8/K6k b", Black, 1, 0},
+        {"8/8/8/8/8/8/8/K6k b - - 0 10", Black, 19, 0},
+        {"8/8/8/8/8/8/8/K6k w - - 0 0", White, 0, 0},
+        {"8/8/8/8/8/8/8/K6k b - - 0 0", Black, 1, 0},
+        {"8/8/8/8/8/8/8/K6k w - - 17", White, 0, 17},
+        {"8/8/8/8/8/8/8/K6k w - - 12abc 3x", White, 4, 12},
+        {"8/8/8/8/8/8/8/K6k w - - x 2", White, 2, 0},
+        {"8/8/8/8/8/8/8/K6k w - -", White, 0, 0},
+        {"8/8/8/8/8/8/8/K6k   w  -  -  4  5  ", White, 8, 4},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(readFen(board, c.fen), 0) << c.fen;
+        EXPECT_EQ(board.sideToMove, c.side) << c.fen;
+        EXPECT_EQ(board.plyNumber, c.plyNumber) << c.fen;
+        EXPECT_EQ(board.halfMoveClock, c.halfMoveClock) << c.fen;
+        EXPECT_EQ(board.castlingRights, 0) << c.fen;
+        EXPECT_EQ(board.epSquare, NoSquare) << c.fen;
+    }
+}
+
+TEST_F(FenTest, CastlingRightsAreInferredOrReadAsGiven) {
+    struct Case {
+        const char* fen;
+        int rights;
+    };
+    const Case cases[] = {
+        {"r3k2r/8/8/8/8/8/8/R3K2R w", 15},
+        {"r3k3/8/8/8/8/8/8/4K2R w", BlackQueenside | WhiteKingside},
+        {"r3k2r/8/8/8/8/8/8/R2K3R w", BlackQueenside | BlackKingside},  // white king off e1
+        {"r3k2R/8/8/8/8/8/8/4K3 b", BlackQueenside},                   // h8 holds a white rook
+        {"r3k2r/8/8/8/8/8/8/R3K2R w -", 0},
+        {"8/8/8/8/8/8/8/K6k w KQkq", 15},  // letters are not compared with the placement
+        {"8/8/8/8/8/8/8/K6k w kkK", BlackKingside | WhiteKingside},
+        {"8/8/8/8/8/8/8/K6k w q -", BlackQueenside},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(readFen(board, c.fen), 0) << c.fen;
+        EXPECT_EQ(board.castlingRights, c.rights) << c.fen;
+    }
+}
+
+// An en-passant square is kept only where a pawn has just passed over it.
+TEST_F(FenTest, EnPassantSquareIsKeptOnlyWhenPlausible) {
+    struct Case {
+        const char* fen;
+        int expected;
+    };
+    const Case cases[] = {
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2", sq("d6")},
+        {"4k3/8/8/8/4Pp2/8/8/4K3 b - e3 0 1", sq("e3")},
+        {"4k3/8/8/8/4P3/8/8/4K3 b - e3 0 1", sq("e3")},  // no capturer needed
+        {"4k3/8/8/3p4/8/8/8/4K3 w - d3 0 1", NoSquare},  // wrong rank for White to move
+        {"4k3/8/8/8/4P3/8/8/4K3 w - e3 0 1", NoSquare},  // wrong rank for White to move
+        {"4k3/8/8/8/8/8/8/4K3 w - e6 0 1", NoSquare},    // no pawn made the step
+        {"4k3/8/8/4P3/8/8/8/4K3 w - e6 0 1", NoSquare},  // own pawn in front
+        {"4k3/8/8/4n3/8/8/8/4K3 w - e6 0 1", NoSquare},  // not a pawn in front
+        {"4k3/8/4n3/4p3/8/8/8/4K3 w - e6 0 1", NoSquare},  // square itself occupied
+        {"4k3/4n3/8/4p3/8/8/8/4K3 w - e6 0 1", NoSquare},  // origin occupied
+        {"4k3/8/8/8/4P3/4N3/8/4K3 b - e3 0 1", NoSquare},  // square itself occupied
+        {"4k3/8/8/8/4P3/8/4N3/4K3 b - e3 0 1", NoSquare},  // origin occupied
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", NoSquare},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(readFen(board, c.fen), 0) << c.fen;
+        EXPECT_EQ(board.epSquare, c.expected) << c.fen;
+        EXPECT_TRUE(boardIsConsistent(board)) << c.fen;
+    }
+}
+
+TEST_F(FenTest, AdjacentKingsAreReportedOnStandardOutput) {
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(readFen(board, "8/8/8/4k3/4K3/8/8/8 w - - 0 1"), ERROR_INVALID_FEN);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Kings adjacent\n");
+}
+
+TEST_F(FenTest, FaultyTextsAreRefusedSilently) {
+    const char* faults[] = {
+        "",
+        "8/8/8/8/8/8/8/8 w",                                      // no kings
+        "K7/8/8/8/8/8/8/K6k w",                                   // two white kings
+        "8/8/8/8/8/8/8/K7 w",                                     // no black king
+        "QQQQQQQQ/QQQQQQQQ/8/8/8/8/8/K6k w",                      // seventeen white pieces
+        "9/8/8/8/8/8/8/K6k w",                                    // digit 9
+        "8/8/8/8/8/8/8/K5xk w",                                   // unknown letter
+        "5/8/8/8/8/8/8/K6k w",                                    // slash after five squares
+        "8/8/8/8/8/8/8/K6k",                                      // no side to move
+        "8/8/8/8/8/8/8/K6k x",                                    // bad side to move
+        "8/8/8/8/8/8/8/K6k/ w",                                   // trailing slash
+        "8/8/8/8/8/8/8/K6",                                       // placement ends early
+        "7P/8/8/8/8/8/8/K6k w",                                   // white pawn on h8
+        "8/8/8/8/8/8/8/p6k w",                                    // black pawn on a1... and no white king
+        "4k3/8/8/8/8/8/8/p3K3 w",                                 // black pawn on a1
+        " 8/8/8/8/8/8/8/K6k w",                                   // leading blank
+        "4k2R/8/8/8/8/8/8/4K3 w",                                 // Black in check, White to move
+        "4k3/8/8/8/8/8/8/4K2r b",                                 // White in check, Black to move
+        "8/8/8/8/8/8/8/K6k w Kx",                                 // stray castling letter
+        "8/8/8/8/8/8/8/K6k w K- -",                               // stray castling character
+        "8/8/8/8/8/8/8/K6k w - e4",                               // en passant on the fourth rank
+        "8/8/8/8/8/8/8/K6k w - i6",                               // no such file
+        "8/8/8/8/8/8/8/K6k w - 3",                                // no file
+    };
+    for (const char* fen : faults) {
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(readFen(board, fen), ERROR_INVALID_FEN) << fen;
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << fen;
+    }
+}
+
+TEST_F(FenTest, UnusualButValidPlacements) {
+    const char* valid[] = {
+        "8888888K6k w",                           // slashes may be left out
+        "/8/8/8/8/8/8/8/K6k w",                   // a slash at a rank boundary
+        "8/8/8/8/8/8/8/K6k w - e3",               // accepted, but the square is dropped
+        "8/8/8/8/8/8/8/K6k wKQ",                  // no blank needed after the side
+        "k7/8/8/8/8/8/8/7K b - - 99 200",
+    };
+    for (const char* fen : valid) {
+        EXPECT_EQ(readFen(board, fen), 0) << fen;
+        EXPECT_TRUE(boardIsConsistent(board)) << fen;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+// Field-by-field comparison of two Boards for the tests.
+//
+// Every position field takes part, the order of both piece lists included;
+// list slots beyond the piece counts and `listIndex` of empty squares carry
+// no meaning and are skipped. The failure message names the first field
+// that differs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "board/board.h"
+
+::testing::AssertionResult samePosition(const Board& expected, const Board& actual);
