@@ -91,7 +91,7 @@ SessionResult runSession(const SessionOptions& options) {
                 result.output.append(buffer, size_t(got));
             }
         }
-        std::string line = step.line + "\n";
+        std::string line = (step.makeLine ? step.makeLine(result.output) : step.line) + "\n";
         if (write(input, line.data(), line.size()) < 0) break;
     }
     close(input);
@@ -137,7 +137,7 @@ SessionResult runSession(const SessionOptions& options) {
 SessionResult runLines(const std::vector<std::string>& lines, const std::string& ini,
                        const std::vector<std::string>& arguments) {
     SessionOptions options;
-    for (const std::string& line : lines) options.steps.push_back(SessionStep{line, ""});
+    for (const std::string& line : lines) options.steps.push_back(SessionStep{line, "", nullptr});
     if (!ini.empty()) options.files.push_back({"tavrik.ini", ini});
     options.arguments = arguments;
     return runSession(options);

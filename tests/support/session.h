@@ -6,6 +6,7 @@
 // is searching or pondering rather than before.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,10 @@
 struct SessionStep {
     std::string line;
     std::string waitFor;  // sent only once the output (past the last match) holds this
+    // When given, makes the line from the output so far (after the wait),
+    // for a reply that depends on what the engine said, such as the
+    // predicted move it ponders on.
+    std::function<std::string(const std::string& output)> makeLine;
 };
 
 struct SessionOptions {

@@ -1,0 +1,115 @@
+// Start-up as the interface sees it: the banner, settings from tavrik.ini
+// and the command line, and the log.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/session.h"
+
+namespace {
+
+const std::string DefaultBanner =
+    "# Tavrik 3.6.1 b2 (IID) QM   https://tavrik.example.org/\n"
+    "# Configuration file (tavrik.ini) was not loaded.\n"
+    "# Log file (tavrik.log): off.\n"
+    "# Futility pruning: off.\n"
+    "# Main hash table size:  16 MB =  1048576 entries.\n"
+    "# Pawn hash table size:   1 MB =    65536 entries.\n"
+    "# Opening book (tavrik.tbk): 0 positions.\n";
+
+TEST(SessionStartup, BannerWithoutSettings) {
+    SessionResult result = runLines({"quit"});
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.output, DefaultBanner + "\ntavrik> ");
+    EXPECT_FALSE(result.logExists);
+}
+
+struct SettingsCase {
+    const char* name;
+    std::string ini;
+    std::vector<std::string> arguments;
+    std::vector<std::string> fragments;  // each must be in the output
+};
+
+const SettingsCase SettingsCases[] = {
+    {"BlanksAroundEquals", "hash = 64\n", {}, {"(tavrik.ini) was loaded.", "  64 MB =  4194304 entries."}},
+    {"UnitAfterNumber", "hash=64MB\n", {}, {"  64 MB =  4194304 entries."}},
+    {"BadThirdLineAfterSectionAndComment", "[engine]\n# hash=2\nfoo\npawnhash=2\n", {},
+     {"# Bad line in tavrik.ini: line 3: foo\n\n# Tavrik", "   2 MB =   131072 entries."}},
+    {"BlankLinesCounted", "\n   \nfoo=1\r\n", {}, {"# Bad line in tavrik.ini: line 3: foo=1\r\n\n"}},
+    {"LastLineWithoutLineEnd", "pruning=on\nhash=8", {}, {"# Futility pruning: on.", "   8 MB =   524288 entries."}},
+    {"EmptyBookName", "bookfile=\n", {}, {"# Opening book (): 0 positions."}},
+    {"IIDOffFromFile", "useIID=off\n", {}, {"Not using IID\n# Tavrik"}},
+    {"DoubleDash", "", {"--hash=64"}, {"  64 MB =  4194304 entries."}},
+    {"Slash", "", {"/hash=64"}, {"  64 MB =  4194304 entries."}},
+    {"MixedPrefix", "", {"-/-pawnhash=4"}, {"   4 MB =   262144 entries."}},
+    {"UnknownParameter", "", {"-foo"}, {"Unrecognised command-line parameter: -foo\n# Tavrik"}},
+    {"IIDOffParameter", "", {"-useIID=off"}, {"Not using IID\n# Tavrik"}},
+    {"ParameterBeatsFile", "hash=8\n", {"hash=2"}, {"   2 MB =   131072 entries."}},
+    {"LogSwitchOff", "log=o\n", {}, {"# Log file (tavrik.log): off."}},
+    {"LogOtherName", "log=1\nlogfile=game.log\n", {}, {"# Log file (game.log): on."}},
+};
+
+class SessionSettings : public testing::TestWithParam<SettingsCase> {};
+
+TEST_P(SessionSettings, ShowsInBanner) {
+    const SettingsCase& c = GetParam();
+    SessionResult result = runLines({"quit"}, c.ini, c.arguments);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 0);
+    for (const std::string& fragment : c.fragments) EXPECT_TRUE(contains(result.output, fragment)) << fragment << "\n---\n" << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SessionSettings, testing::ValuesIn(SettingsCases),
+                         [](const testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
+
+// A setting too long to keep whole is refused, not cut short.
+TEST(SessionStartup, OverlongParameterRefused) {
+    const std::string argument = "bookfile=" + std::string(600, 'b');
+    SessionResult result = runLines({"quit"}, "", {argument});
+    EXPECT_TRUE(contains(result.output, "Unrecognised command-line parameter: " + argument + "\n"));
+    EXPECT_TRUE(contains(result.output, "# Opening book (tavrik.tbk): 0 positions."));
+}
+
+TEST(SessionLog, ValuesThatSwitchItOn) {
+    for (const char* value : {"yes", "ON", "1"}) {
+        SessionResult result = runLines({"quit"}, std::string("log=") + value + "\n");
+        EXPECT_TRUE(result.logExists) << value;
+        EXPECT_TRUE(contains(result.output, "# Log file (tavrik.log): on.")) << value;
+    }
+}
+
+// The log shows the dialogue in order; prompts, help and the messages of
+// the settings, printed before the log opened, stay out of it.
+TEST(SessionLog, CommandsAndRepliesInOrder) {
+    SessionResult result = runLines({"ping 3", "help", "foo", "quit"}, "useIID=off\nlog=yes\nbar\n");
+    ASSERT_EQ(result.exitStatus, 0);
+    ASSERT_TRUE(result.logExists);
+    const std::string expected =
+        "# Tavrik 3.6.1 b2 (IID) QM   https://tavrik.example.org/\n"
+        "# Configuration file (tavrik.ini) was loaded.\n"
+        "# Log file (tavrik.log): on.\n"
+        "# Futility pruning: off.\n"
+        "# Main hash table size:  16 MB =  1048576 entries.\n"
+        "# Pawn hash table size:   1 MB =    65536 entries.\n"
+        "# Opening book (tavrik.tbk): 0 positions.\n"
+        "tavrik> ping 3\n"
+        "pong 3\n"
+        "tavrik> help\n"
+        "tavrik> foo\n"
+        "Error (unknown command): foo\n"
+        "tavrik> quit\n";
+    EXPECT_EQ(result.log, expected);
+    EXPECT_TRUE(contains(result.output, "Not using IID\n# Bad line in tavrik.ini: line 3: bar\n\n# Tavrik"));
+}
+
+// Without "quit" the log is still complete when input ends.
+TEST(SessionLog, CompleteAtEndOfInput) {
+    SessionResult result = runLines({"ping 1"}, "log=yes\n");
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_TRUE(contains(result.log, "tavrik> ping 1\npong 1\n"));
+}
+
+}  // namespace
