@@ -171,6 +171,8 @@ TEST_F(FenTest, UnusualButValidPlacements) {
         "8/8/8/8/8/8/8/K6k w - e3",               // accepted, but the square is dropped
         "8/8/8/8/8/8/8/K6k wKQ",                  // no blank needed after the side
         "k7/8/8/8/8/8/8/7K b - - 99 200",
+        "k7/8/8/8/8/8/8/7K w - - 0 2147483647",   // a move number whose ply count overflows
+        "k7/8/8/8/8/8/8/7K w - - 99999999999 -99999999999",
     };
     for (const char* fen : valid) {
         EXPECT_EQ(readFen(board, fen), 0) << fen;
