@@ -1,0 +1,304 @@
+// The command tables in process: what each command changes, and which
+// commands are held back while a search or a ponder search runs. Lines are
+// handed in through pendingLine, which the interpreter takes before it
+// would read standard input.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "board/notation.h"
+#include "driver/driver.h"
+
+namespace {
+
+class Commands : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        engine = new SearchEngine;
+        initEngine(*engine);
+    }
+
+    void SetUp() override {
+        newGame(*engine, nullptr);
+        engine->xboardMode = true;  // no prompt between the commands
+        engine->maxDepth = 86;
+        engine->pollCallback = pollInput;
+        resetDriverState(driverState);
+        resetTimeControl(timeControl);
+    }
+
+    void TearDown() override { driverState.pendingLine[0] = 0; }
+
+    static bool run(const char* line) {
+        strcpy(driverState.pendingLine, line);
+        return handleCommand(*engine);
+    }
+
+    static std::string runQuietly(const char* line, bool* result = nullptr) {
+        testing::internal::CaptureStdout();
+        bool returned = run(line);
+        if (result != nullptr) *result = returned;
+        return testing::internal::GetCapturedStdout();
+    }
+
+    static void play(const char* text) {
+        Move move;
+        ASSERT_EQ(parseMove(engine->gameBoard, move, text), 0) << text;
+        ASSERT_TRUE(playMove(*engine, move));
+    }
+
+    static SearchEngine* engine;
+};
+
+SearchEngine* Commands::engine = nullptr;
+
+struct ClockCase {
+    const char* lines[2];
+    int32_t movesPerSession;
+    int32_t clock;
+    int32_t increment;
+    bool fixedTime;
+    int32_t opponentClock;
+};
+
+// Start values: 0 moves, 4000 on both clocks, no increment, not fixed.
+constexpr ClockCase ClockCases[] = {
+    {{"level 40 5 0", ""}, 40, 30000, 0, false, 4000},
+    {{"level 40 0:30 0", ""}, 0, 4000, 0, false, 4000},
+    {{"level 0 2 12", ""}, 0, 12000, 12, false, 4000},
+    {{"level 40 5", ""}, 0, 4000, 0, false, 4000},
+    {{"st 5", ""}, 0, 500, 0, true, 4000},
+    {{"st 5", "time 1234"}, 0, 1234, 0, true, 4000},
+    {{"st 5", "level 40 5 0"}, 40, 30000, 0, false, 4000},
+    {{"st x", ""}, 0, 4000, 0, false, 4000},
+    {{"time -50", ""}, 0, -50, 0, false, 4000},
+    {{"time", "time abc"}, 0, 4000, 0, false, 4000},
+    {{"otim 77", "otim"}, 0, 4000, 0, false, 77},
+    {{"otim -3", ""}, 0, 4000, 0, false, -3},
+};
+
+TEST_F(Commands, ClockSettings) {
+    for (const ClockCase& c : ClockCases) {
+        resetTimeControl(timeControl);
+        for (const char* line : c.lines) {
+            if (*line == 0) continue;
+            EXPECT_FALSE(run(line)) << line;
+        }
+        EXPECT_EQ(timeControl.movesPerSession, c.movesPerSession) << c.lines[0];
+        EXPECT_EQ(timeControl.clock, c.clock) << c.lines[0];
+        EXPECT_EQ(timeControl.increment, c.increment) << c.lines[0];
+        EXPECT_EQ(timeControl.fixedTime, c.fixedTime) << c.lines[0];
+        EXPECT_EQ(timeControl.opponentClock, c.opponentClock) << c.lines[0];
+    }
+}
+
+TEST_F(Commands, DepthLimit) {
+    const struct {
+        const char* line;
+        uint32_t depth;
+    } cases[] = {{"sd 0", 1}, {"sd 1", 1}, {"sd 86", 86}, {"sd 87", 86}, {"sd 500", 86}, {"sd 7", 7}, {"sd x", 7}, {"sd", 7}};
+    for (const auto& c : cases) {
+        EXPECT_FALSE(run(c.line));
+        EXPECT_EQ(engine->maxDepth, c.depth) << c.line;
+    }
+}
+
+TEST_F(Commands, SwitchesAndResults) {
+    EXPECT_FALSE(run("?"));
+    EXPECT_TRUE(run("go"));
+    EXPECT_FALSE(run("force"));
+    EXPECT_TRUE(driverState.forceMode);
+    EXPECT_FALSE(run("playother"));
+    EXPECT_FALSE(driverState.forceMode);
+    EXPECT_FALSE(run("draw"));
+    EXPECT_TRUE(driverState.drawOffered);
+    EXPECT_FALSE(run("post"));
+    EXPECT_TRUE(engine->postThinking);
+    EXPECT_FALSE(run("nopost"));
+    EXPECT_FALSE(engine->postThinking);
+
+    EXPECT_FALSE(run("hard"));
+    EXPECT_TRUE(run("analyze"));
+    EXPECT_TRUE(driverState.analyzeMode);
+    EXPECT_FALSE(driverState.ponderEnabled);
+    EXPECT_EQ(engine->pollCallback, nullptr);
+    EXPECT_FALSE(run("exit"));
+    EXPECT_FALSE(driverState.analyzeMode);
+    EXPECT_TRUE(driverState.forceMode);
+}
+
+TEST_F(Commands, NewClearsTheDrawState) {
+    play("e4");
+    driverState.drawOffered = true;
+    driverState.zeroScoreCount = 3;
+    EXPECT_FALSE(run("new"));
+    EXPECT_EQ(engine->gameMoveCount, 0u);
+    EXPECT_EQ(engine->gameBoard.key, StartKey);
+    EXPECT_FALSE(driverState.drawOffered);
+    EXPECT_EQ(driverState.zeroScoreCount, 0u);
+}
+
+TEST_F(Commands, TakeBacks) {
+    EXPECT_FALSE(run("undo"));  // empty record: nothing happens
+    EXPECT_FALSE(run("remove"));
+    EXPECT_EQ(engine->gameMoveCount, 0u);
+    play("e4");
+    EXPECT_FALSE(run("remove"));
+    EXPECT_EQ(engine->gameMoveCount, 0u);
+    EXPECT_EQ(engine->gameBoard.key, StartKey);
+    play("d4");
+    play("d5");
+    EXPECT_FALSE(run("undo"));
+    EXPECT_EQ(engine->gameMoveCount, 1u);
+}
+
+TEST_F(Commands, SetboardAlwaysStartsOver) {
+    play("e4");
+    bool result = false;
+    EXPECT_EQ(runQuietly("setboard 8/8/8/8/8/8/8/8 w - - 0 1", &result), "tellusererror Illegal FEN position.\n");
+    EXPECT_TRUE(result);
+    EXPECT_EQ(engine->gameMoveCount, 0u);
+    EXPECT_EQ(engine->gameBoard.key, StartKey);
+    EXPECT_TRUE(isInitialPosition(engine->gameBoard));
+
+    EXPECT_TRUE(run("setboard 4k3/8/8/8/8/8/4P3/4K3 b - - 0 1"));
+    EXPECT_EQ(engine->gameBoard.sideToMove, Black);
+    EXPECT_EQ(engine->gameBoard.pieceCount[White], 2u);
+    EXPECT_FALSE(isInitialPosition(engine->gameBoard));
+}
+
+TEST_F(Commands, MoveInput) {
+    bool result = false;
+    EXPECT_EQ(runQuietly("e5", &result), "Error (unknown command): e5\n");
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(run("e2e4"));
+    EXPECT_TRUE(run("e5"));
+    EXPECT_EQ(engine->gameMoveCount, 2u);
+    EXPECT_EQ(engine->searchBoard.key, engine->gameBoard.key);
+}
+
+// A full game record refuses the move; it is reported, not lost silently.
+TEST_F(Commands, MoveRefusedByAFullRecord) {
+    engine->gameMoveCount = MaxGamePlies;
+    bool result = true;
+    EXPECT_EQ(runQuietly("e4", &result), "Error (unknown command): e4\n");
+    engine->gameMoveCount = 0;
+    EXPECT_FALSE(result);
+    EXPECT_EQ(engine->gameBoard.key, StartKey);
+}
+
+// While the engine thinks, everything that would change the position it
+// searches waits; the line comes back whole in the next call.
+TEST_F(Commands, GameCommandsWaitForTheSearch) {
+    const char* deferred[] = {"new", "perft 3", "remove", "undo", "setboard 4k3/8/8/8/8/8/4P3/4K3 b - - 0 1", "test positions.txt"};
+    play("e4");
+    for (const char* line : deferred) {
+        driverState.searchState = Thinking;
+        EXPECT_TRUE(run(line)) << line;
+        EXPECT_STREQ(driverState.pendingLine, line);
+        EXPECT_EQ(engine->gameMoveCount, 1u) << line;
+        driverState.pendingLine[0] = 0;
+    }
+    EXPECT_TRUE(run("?"));
+    bool result = true;
+    EXPECT_EQ(runQuietly("e5", &result), "Error (move input while thinking): e5\n");
+    EXPECT_FALSE(result);
+    EXPECT_EQ(engine->gameMoveCount, 1u);
+    EXPECT_FALSE(run("force"));  // switches act at once and the search goes on
+    EXPECT_TRUE(driverState.forceMode);
+    EXPECT_EQ(runQuietly("ping 4"), "pong 4\n");
+
+    driverState.searchState = Thinking;
+    EXPECT_TRUE(run("undo"));
+    driverState.searchState = Idle;
+    EXPECT_FALSE(handleCommand(*engine));  // runs the kept line
+    EXPECT_EQ(engine->gameMoveCount, 0u);
+    EXPECT_EQ(driverState.pendingLine[0], 0);
+}
+
+class WhilePondering : public Commands {
+protected:
+    // The opponent is predicted to answer 1.e4 with c5.
+    void SetUp() override {
+        Commands::SetUp();
+        play("e4");
+        beforePrediction = engine->gameBoard.key;
+        play("c5");
+        driverState.ponderMove = engine->gameMoves[engine->gameMoveCount - 1];
+        driverState.searchState = Pondering;
+        afterPrediction = engine->gameBoard.key;
+    }
+
+    void TearDown() override {
+        driverState.searchState = Idle;
+        Commands::TearDown();
+    }
+
+    uint32_t beforePrediction = 0;
+    uint32_t afterPrediction = 0;
+};
+
+TEST_F(WhilePondering, PredictedMoveTurnsIntoTheRealSearch) {
+    for (const char* line : {"c5", "c7c5"}) {
+        driverState.searchState = Pondering;
+        driverState.ponderHit = false;
+        timeControl.clock = 30000;
+        engine->normalLimitMs = 1 << 30;
+        EXPECT_FALSE(run(line)) << line;
+        EXPECT_TRUE(driverState.ponderHit) << line;
+        EXPECT_EQ(driverState.searchState, Thinking);
+        EXPECT_EQ(engine->normalLimitMs, 10000);  // 300 s / 30
+        EXPECT_EQ(engine->gameBoard.key, afterPrediction);
+        EXPECT_EQ(driverState.pendingLine[0], 0);
+    }
+}
+
+TEST_F(WhilePondering, AnythingElseStopsIt) {
+    for (const char* line : {"e5", "Nf6", "xyz", "new", "printboard", "sd 3", "?", "test positions.txt"}) {
+        driverState.searchState = Pondering;
+        EXPECT_TRUE(run(line)) << line;
+        EXPECT_STREQ(driverState.pendingLine, line);
+        EXPECT_FALSE(driverState.ponderHit);
+        EXPECT_EQ(engine->gameBoard.key, afterPrediction) << line;
+        EXPECT_EQ(engine->gameMoveCount, 2u);
+        driverState.pendingLine[0] = 0;
+    }
+    EXPECT_EQ(engine->maxDepth, 86u);
+}
+
+TEST_F(WhilePondering, ClocksAndOffersActAtOnce) {
+    EXPECT_FALSE(run("time 1500"));
+    EXPECT_FALSE(run("otim 900"));
+    EXPECT_FALSE(run("draw"));
+    EXPECT_FALSE(run("."));
+    EXPECT_FALSE(run("hint"));
+    EXPECT_EQ(runQuietly("ping 12"), "pong 12\n");
+    EXPECT_EQ(timeControl.clock, 1500);
+    EXPECT_EQ(timeControl.opponentClock, 900);
+    EXPECT_TRUE(driverState.drawOffered);
+    EXPECT_EQ(driverState.pendingLine[0], 0);
+    EXPECT_EQ(driverState.searchState, Pondering);
+}
+
+TEST(InitialPosition, NeedsKeysPiecesCastlingAndWhiteToMove) {
+    auto board = std::make_unique<Board>();
+    initBoard(*board);
+    setStartPosition(*board);
+    EXPECT_TRUE(isInitialPosition(*board));
+    const char* others[] = {
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1",
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w Kkq - 0 1",
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN1 w Qkq - 0 1",
+        "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1",
+    };
+    for (const char* fen : others) {
+        auto other = std::make_unique<Board>();
+        initBoard(*other);
+        ASSERT_EQ(readFen(*other, fen), 0) << fen;
+        EXPECT_FALSE(isInitialPosition(*other)) << fen;
+    }
+}
+
+}  // namespace
