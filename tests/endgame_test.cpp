@@ -192,7 +192,8 @@ void setUp(Board& board, const Position& position) {
 
 class PlacementMaker {
 public:
-    explicit PlacementMaker(uint32_t seed) : rng(seed) {}
+    explicit PlacementMaker(uint32_t seed) : rng(seed) { initBoard(scratch); }
+    PlacementMaker(const PlacementMaker&) = delete;
 
     int below(int n) { return int(rng() % uint32_t(n)); }
 
@@ -246,10 +247,6 @@ private:
 
     std::mt19937 rng;
     Board scratch;
-
-public:
-    PlacementMaker(const PlacementMaker&) = delete;
-    void init() { initBoard(scratch); }
 };
 
 Position colourFlipped(const Position& p) {
@@ -278,7 +275,6 @@ TEST_F(EndgameTest, VerdictsDoNotDependOnColourOrWing) {
     constexpr int Positions = 10000;
     constexpr int MaterialCount = int(sizeof(Materials) / sizeof(Materials[0]));
     PlacementMaker maker(20240611);
-    maker.init();
     Board twin;
     initBoard(twin);
     int kinds[4] = {0, 0, 0, 0};
