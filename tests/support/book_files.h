@@ -1,0 +1,107 @@
+// Helpers for the opening-book tests: a scratch directory, whole-file byte
+// I/O, an independent TBK encoder (so the loader is not tested against the
+// builder's own bugs) and the book keys of a position reached by a move line.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "board/board.h"
+#include "board/notation.h"
+#include "book/book.h"
+
+namespace booktest {
+
+using Bytes = std::vector<unsigned char>;
+
+class ScratchDir {
+public:
+    ScratchDir() {
+        char pattern[] = "/tmp/tavrik_book_XXXXXX";
+        const char* made = mkdtemp(pattern);
+        path = made != nullptr ? made : "";
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    std::string file(const std::string& name) const { return path + "/" + name; }
+
+    std::string path;
+};
+
+inline void writeFile(const std::string& path, const Bytes& bytes) {
+    FILE* file = fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), file);
+    fclose(file);
+}
+
+inline void writeText(const std::string& path, const std::string& text) {
+    writeFile(path, Bytes(text.begin(), text.end()));
+}
+
+inline Bytes readFile(const std::string& path) {
+    Bytes bytes;
+    FILE* file = fopen(path.c_str(), "rb");
+    if (file == nullptr) return bytes;
+    int c;
+    while ((c = fgetc(file)) != EOF) bytes.push_back(static_cast<unsigned char>(c));
+    fclose(file);
+    return bytes;
+}
+
+inline bool fileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+inline void appendVarint(Bytes& out, uint32_t value) {
+    do {
+        unsigned char byte = value & 0x7F;
+        value >>= 7;
+        out.push_back(value != 0 ? (byte | 0x80) : byte);
+    } while (value != 0);
+}
+
+inline void appendBigEndian(Bytes& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(value >> shift));
+}
+
+struct Record {
+    uint32_t bookKey;
+    uint32_t checkKey;
+    uint32_t weight;
+};
+
+// Encodes the records in the order given; the declared count defaults to
+// the true one.
+inline Bytes encodeBook(const std::vector<Record>& records, int64_t declared = -1) {
+    Bytes out = {'T', 'B', 'K', 0};
+    appendBigEndian(out, declared < 0 ? uint32_t(records.size()) : uint32_t(declared));
+    uint32_t previous = 0;
+    for (const Record& record : records) {
+        appendVarint(out, record.checkKey - previous);
+        appendBigEndian(out, record.bookKey);
+        appendVarint(out, record.weight);
+        previous = record.checkKey;
+    }
+    return out;
+}
+
+// The keys of the position a book line reaches from the initial position.
+inline Record recordOf(const char* moves, uint32_t weight) {
+    Board board;
+    initBoard(board);
+    setStartPosition(board);
+    EXPECT_EQ(playMoveLine(board, moves), 0) << moves;
+    return Record{bookKeyOf(board), checkKeyOf(board), weight};
+}
+
+}  // namespace booktest
