@@ -1,0 +1,89 @@
+// Time allocation: the three budgets for each kind of time control, with the
+// clock corner cases (one move left in a period, almost no time, a negative
+// clock).
+
+#include <gtest/gtest.h>
+
+#include "driver/driver.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+struct BudgetCase {
+    const char* what;
+    TimeControl tc;
+    int plyNumber;
+    int32_t shortMs, normalMs, extendedMs;
+};
+
+// {movesPerSession, clock, opponentClock, increment, fixedTime}
+const BudgetCase BudgetCases[] = {
+    {"level 40 5 0, clock 30000", {40, 30000, 4000, 0, false}, 0, 1843, 7375, 29500},
+    {"level 40, clock 1000, one move left", {40, 1000, 4000, 0, false}, 79, 2000, 8000, 9900},
+    {"level 40, clock 1000, ply 78", {40, 1000, 4000, 0, false}, 78, 2000, 8000, 9900},
+    {"level 40, clock 1000, new period", {40, 1000, 4000, 0, false}, 80, 50, 200, 800},
+    {"level 40, clock 300", {40, 300, 4000, 0, false}, 0, 9, 37, 148},
+    {"level 40, clock 1500, ply 20 (middle reserve)", {40, 1500, 4000, 0, false}, 20, 108, 433, 1732},
+    {"sudden death, clock 30000", {0, 30000, 4000, 0, false}, 0, 2500, 10000, 40000},
+    {"sudden death, clock 30000, late", {0, 30000, 4000, 0, false}, 151, 2500, 10000, 40000},
+    {"sudden death, start clock", {0, 4000, 4000, 0, false}, 0, 333, 1333, 5332},
+    {"increment 12, clock 12000", {0, 12000, 4000, 12, false}, 0, 3995, 15983, 63932},
+    {"increment 12, clock 1000", {0, 1000, 4000, 12, false}, 0, 1900, 7600, 9900},
+    {"increment 12, clock 50 (usable time floor)", {0, 50, 4000, 12, false}, 0, 20, 80, 320},
+    {"st 5", {0, 500, 4000, 0, true}, 0, 5000, 5000, 5000},
+    {"st 5 overrides a level", {40, 500, 4000, 3, true}, 33, 5000, 5000, 5000},
+    {"clock 10: extended budget zero", {0, 10, 4000, 0, false}, 0, 0, 3, 0},
+    {"clock 5: extended budget negative", {0, 5, 4000, 0, false}, 0, 0, 1, -50},
+    {"negative clock", {0, -200, 4000, 0, false}, 0, -16, -66, -2100},
+    {"negative clock in a period", {40, -200, 4000, 0, false}, 0, -6, -25, -2100},
+};
+
+}  // namespace
+
+TEST(AllocateTime, BudgetsFollowTheTimeControl) {
+    enginetest::EnginePtr engine = enginetest::makeEngine();
+    TimeControl saved = timeControl;
+    for (const BudgetCase& c : BudgetCases) {
+        timeControl = c.tc;
+        engine->gameBoard.plyNumber = uint16_t(c.plyNumber);
+        allocateTime(*engine);
+        EXPECT_EQ(engine->shortLimitMs, c.shortMs) << c.what;
+        EXPECT_EQ(engine->normalLimitMs, c.normalMs) << c.what;
+        EXPECT_EQ(engine->extendedLimitMs, c.extendedMs) << c.what;
+    }
+    timeControl = saved;
+}
+
+TEST(AllocateTime, AbsurdSettingsNeitherTrapNorDivideByZero) {
+    enginetest::EnginePtr engine = enginetest::makeEngine();
+    TimeControl saved = timeControl;
+    const TimeControl cases[] = {
+        {-1, 30000, 4000, 0, false},
+        {-40, 30000, 4000, 0, false},
+        {1, 30000, 4000, 0, false},
+        {0, 2147483647, 4000, 0, false},
+        {0, -2147483647, 4000, 0, false},
+        {0, 30000, 4000, 2147483647, false},
+        {0, 30000, 4000, -5, false},
+    };
+    for (const TimeControl& tc : cases) {
+        timeControl = tc;
+        engine->gameBoard.plyNumber = 301;
+        allocateTime(*engine);
+    }
+    // A one-move period leaves every move the whole usable time.
+    timeControl = {1, 30000, 4000, 0, false};
+    allocateTime(*engine);
+    EXPECT_EQ(engine->normalLimitMs, 295000);
+    timeControl = saved;
+}
+
+TEST(ResetTimeControl, RestoresTheStartValues) {
+    TimeControl tc = {40, 1, 2, 3, true};
+    resetTimeControl(tc);
+    EXPECT_EQ(tc.movesPerSession, 0);
+    EXPECT_EQ(tc.clock, 4000);
+    EXPECT_EQ(tc.opponentClock, 4000);
+    EXPECT_EQ(tc.increment, 0);
+    EXPECT_FALSE(tc.fixedTime);
+}
