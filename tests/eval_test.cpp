@@ -2,6 +2,8 @@
 // exits, the phase blend, and the colour-flip symmetry over random games.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "eval/eval.h"
 #include "search/engine.h"
 #include "tests/support/colour_flip.h"
@@ -48,6 +50,20 @@ TEST_F(EvalTest, HandComputedScores) {
         {"blend at 3200 truncates toward zero", "q1r4k/8/8/8/8/8/8/1QQ3K1 b - - 0 1", -389},
     };
     for (const EvalCase& c : cases) EXPECT_EQ(c.expected, evalOf(c.fen)) << c.name;
+}
+
+// Castling rights feed only the middlegame sum, and only while the enemy
+// has a queen to attack an uncastled king with.
+TEST_F(EvalTest, CastlingRightsCountAgainstAQueen) {
+    const char* start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w ";
+    const char* noBlackQueen = "rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w ";
+    auto withRights = [&](const char* placement, const char* rights) {
+        return evalOf((std::string(placement) + rights + " - 0 1").c_str());
+    };
+    EXPECT_EQ(-20, withRights(start, "kq") - withRights(start, "KQkq"));
+    EXPECT_EQ(-10, withRights(start, "Qkq") - withRights(start, "KQkq"));
+    EXPECT_EQ(10, withRights(start, "KQq") - withRights(start, "KQkq"));
+    EXPECT_EQ(0, withRights(noBlackQueen, "kq") - withRights(noBlackQueen, "KQkq"));
 }
 
 // A window far above the score stops after the material terms (steps 1-5),
