@@ -1,0 +1,213 @@
+// Playing, stopping, pondering and analysing, through the real program.
+// Searches are kept short by depth limits, or stopped by a command once
+// the output shows that they run.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/session.h"
+
+namespace {
+
+SessionStep send(const std::string& line, const std::string& waitFor = std::string()) {
+    return SessionStep{line, waitFor, nullptr};
+}
+
+SessionResult runSteps(std::vector<SessionStep> steps, std::vector<std::pair<std::string, std::string>> files = {}) {
+    SessionOptions options;
+    options.steps = std::move(steps);
+    options.files = std::move(files);
+    options.timeoutSeconds = 60;
+    return runSession(options);
+}
+
+size_t countOf(const std::string& text, const std::string& fragment) {
+    size_t count = 0;
+    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++count;
+    return count;
+}
+
+// The text between the first `from` and the next `to` after it.
+std::string between(const std::string& text, const std::string& from, const std::string& to, size_t start = 0) {
+    size_t begin = text.find(from, start);
+    if (begin == std::string::npos) return std::string();
+    size_t end = text.find(to, begin + from.size());
+    return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+const std::string InitialDiagram = "   r n b q k b n r \n   p p p p p p p p \n   . . . . . . . . \n   . . . . . . . . \n"
+                                   "   . . . . . . . . \n   . . . . . . . . \n   P P P P P P P P \n   R N B Q K B N R \n";
+
+struct MoveCase {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string expected;  // a fragment of the output
+    size_t moves;          // how many "move " announcements
+};
+
+const MoveCase MoveCases[] = {
+    {"SanMove", {"sd 2", "e4"}, "\ntavrik> move ", 1},
+    {"CoordinateMove", {"sd 2", "g1f3"}, "\ntavrik> move ", 1},
+    {"GoPlaysForTheSideToMove", {"sd 2", "go"}, "\ntavrik> move ", 1},
+    {"ForceModePlaysNothing", {"force", "e4", "e5", "Nf3"}, "\ntavrik> \ntavrik> \ntavrik> \ntavrik> \ntavrik> pong 99", 0},
+    // One legal reply is played at once, without a thinking line.
+    {"SingleLegalMove", {"post", "setboard 7k/8/8/8/8/8/6q1/7K w - - 0 1"}, "\ntavrik> move Kxg2\n", 1},
+    {"DrawFoundBeforeMoving", {"setboard 8/8/8/4k3/8/8/8/4K3 w - - 0 1"}, "1/2-1/2 {No mating material}\n", 0},
+    {"MateAnnounced", {"sd 2", "setboard 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1"}, "move Rd8#\n1-0 {White mates}\n", 1},
+};
+
+class SessionMoves : public testing::TestWithParam<MoveCase> {};
+
+TEST_P(SessionMoves, Announced) {
+    const MoveCase& c = GetParam();
+    std::vector<SessionStep> steps;
+    for (const std::string& line : c.lines) steps.push_back(send(line));
+    // Lines waiting while the engine thinks are read inside its search, so
+    // the end of the session waits for the move.
+    steps.push_back(send("ping 99", c.moves > 0 ? "move " : ""));
+    steps.push_back(send("quit", "pong 99"));
+    SessionResult result = runSteps(steps);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_TRUE(contains(result.output, c.expected)) << result.output;
+    EXPECT_EQ(countOf(result.output, "move "), c.moves) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SessionMoves, testing::ValuesIn(MoveCases),
+                         [](const testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+
+// A long search is under way once its first iteration is reported.
+const std::string FirstIteration = "  1 >>>";
+
+TEST(SessionSearch, QuestionMarkPlaysAtOnce) {
+    SessionResult result = runSteps({send("post"), send("st 600"), send("e4"), send("?", FirstIteration), send("quit", "move ")});
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(countOf(result.output, "move "), 1u);
+}
+
+TEST(SessionSearch, MoveTypedWhileThinkingIsRefused) {
+    SessionResult result =
+        runSteps({send("post"), send("st 600"), send("e4"), send("Nf6", FirstIteration), send("?"), send("quit", "move ")});
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_TRUE(contains(result.output, "Error (move input while thinking): Nf6\n"));
+    EXPECT_EQ(countOf(result.output, "move "), 2u);  // the error line holds one
+}
+
+// "new" stops the search; its move is played first, then the game starts over.
+TEST(SessionSearch, NewWaitsForTheMove) {
+    SessionResult result = runSteps({send("post"), send("st 600"), send("e4"), send("new", FirstIteration), send("printboard"),
+                                     send("quit", "R N B Q K B N R")});
+    ASSERT_FALSE(result.timedOut);
+    size_t move = result.output.find("> move ");
+    size_t board = result.output.find(InitialDiagram);
+    ASSERT_NE(move, std::string::npos) << result.output;
+    ASSERT_NE(board, std::string::npos) << result.output;
+    EXPECT_LT(move, board);
+}
+
+const std::vector<std::pair<std::string, std::string>> TestFile = {
+    {"positions.txt",
+     "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\n"
+     "not a position\n"
+     "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1\n"}};
+
+TEST(SessionTestCommand, AnalysesEveryPositionAndPlaysNothing) {
+    SessionResult result = runSteps({send("sd 2"), send("test positions.txt"), send("test missing.txt"), send("quit")}, TestFile);
+    ASSERT_FALSE(result.timedOut);
+    std::string out = result.output;
+    size_t first = out.find("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\n  1 ");
+    size_t error = out.find("Illegal FEN position.\n");
+    size_t second = out.find("r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1\n  1 ");
+    ASSERT_NE(first, std::string::npos) << out;
+    ASSERT_NE(second, std::string::npos) << out;
+    EXPECT_LT(first, error);
+    EXPECT_LT(error, second);
+    EXPECT_TRUE(contains(out, "  2 >>>"));
+    EXPECT_FALSE(contains(out, "  3 "));
+    EXPECT_EQ(countOf(out, "move "), 0u);
+}
+
+// A batch must not start a second search inside a running one.
+TEST(SessionTestCommand, WaitsForARunningSearch) {
+    SessionResult result = runSteps({send("post"), send("st 600"), send("e4"), send("sd 2", FirstIteration),
+                                     send("test positions.txt"), send("quit", "R3K2R b KQkq - 0 1\n")},
+                                    TestFile);
+    ASSERT_FALSE(result.timedOut);
+    size_t move = result.output.find("> move ");
+    size_t batch = result.output.find("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\n");
+    ASSERT_NE(move, std::string::npos) << result.output;
+    EXPECT_LT(move, batch);
+}
+
+// The predicted move named by the latest "# Pondering: " line.
+std::string predictedMove(const std::string& output) {
+    const std::string marker = "# Pondering: ";
+    size_t at = output.rfind(marker);
+    if (at == std::string::npos) return std::string();
+    size_t end = output.find('\n', at);
+    return output.substr(at + marker.size(), end - at - marker.size());
+}
+
+std::string otherMove(const std::string& output) { return predictedMove(output) == "a3" ? "h3" : "a3"; }
+
+// The engine answers 1.e4 and then ponders on White's reply; the reply is
+// sent once the ponder search has reached depth 3.
+SessionResult ponderSession(std::string (*reply)(const std::string&)) {
+    return runSteps({send("hard"), send("post"), send("st 1"), send("e4"), send(".", "# Pondering: "),
+                     SessionStep{"", "  3 >>>", reply}, send("quit", "move ")});
+}
+
+// What the engine printed from the moment its ponder search had reached
+// depth 3 (when the reply is sent) up to its next move.
+std::string afterReply(const std::string& output) {
+    std::string pondering = between(output, "# Pondering: ", "move ");
+    size_t depth3 = pondering.find("  3 >>>");
+    return depth3 == std::string::npos ? std::string() : pondering.substr(depth3);
+}
+
+TEST(SessionPonder, PredictedMoveContinuesTheSearch) {
+    SessionResult result = ponderSession(predictedMove);
+    ASSERT_FALSE(result.timedOut);
+    std::string reply = afterReply(result.output);
+    ASSERT_FALSE(reply.empty()) << result.output;
+    EXPECT_FALSE(contains(reply, "\n  1 ")) << reply;
+    EXPECT_EQ(countOf(result.output, "move "), 2u);
+}
+
+TEST(SessionPonder, OtherMoveSearchesAfresh) {
+    SessionResult result = ponderSession(otherMove);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_TRUE(contains(afterReply(result.output), "\n  1 ")) << result.output;
+    EXPECT_EQ(countOf(result.output, "move "), 2u);
+}
+
+TEST(SessionPonder, NotFromTheInitialPosition) {
+    SessionResult result = runSteps({send("hard"), send("post"), send("sd 2"), send("ping 1"), send("new"), send("ping 2"),
+                                     send("quit", "pong 2")});
+    EXPECT_FALSE(contains(result.output, "# Pondering"));
+}
+
+// Analysis searches without playing and without reading input, so a move
+// typed meanwhile is played and analysed once the budget is spent.
+TEST(SessionAnalysis, SearchesButPlaysNothing) {
+    SessionResult result = runSteps({send("post"), send("st 1"), send("analyze"), send("e4"), send("exit"), send("quit")});
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(countOf(result.output, "move "), 0u);
+    EXPECT_TRUE(contains(result.output, "  1 ")) << result.output;
+    EXPECT_TRUE(contains(result.output, "  1...")) << result.output;  // thinking after 1.e4, Black to move
+}
+
+TEST(SessionAnalysis, DrawsArePlainText) {
+    SessionResult result = runSteps({send("force"), send("setboard 8/8/8/4k3/8/8/8/4K3 w - - 0 1"), send("analyze"), send("quit")});
+    EXPECT_TRUE(contains(result.output, "> No mating material\n")) << result.output;
+    EXPECT_FALSE(contains(result.output, "1/2-1/2"));
+}
+
+TEST(SessionAnalysis, ExitThenGoPlays) {
+    SessionResult result = runSteps({send("st 1"), send("analyze"), send("exit"), send("sd 2"), send("go"), send("quit", "move ")});
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(countOf(result.output, "move "), 1u);
+}
+
+}  // namespace
