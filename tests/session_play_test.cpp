@@ -3,9 +3,14 @@
 // the output shows that they run.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "book/book.h"
 #include "tests/support/session.h"
 
 namespace {
@@ -138,6 +143,32 @@ TEST(SessionTestCommand, WaitsForARunningSearch) {
     size_t batch = result.output.find("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\n");
     ASSERT_NE(move, std::string::npos) << result.output;
     EXPECT_LT(move, batch);
+}
+
+// A book that answers 1.e4 with e5 only, built by the engine's own builder.
+std::string bookAnsweringE4() {
+    char pattern[] = "/tmp/tavrik-book-XXXXXX";
+    std::string directory = mkdtemp(pattern);
+    std::ofstream(directory + "/book.txt") << "10 1.e4 e5\n";
+    testing::internal::CaptureStdout();
+    makeBook((directory + "/book.txt").c_str());
+    testing::internal::GetCapturedStdout();
+    std::ifstream in(directory + "/book.tbk", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::filesystem::remove_all(directory);
+    return bytes.str();
+}
+
+// A book move goes out as it stands; with thinking output on in xboard mode
+// it is preceded by a thinking line that carries it.
+TEST(SessionBook, MoveWithAndWithoutThinkingLine) {
+    const std::vector<std::pair<std::string, std::string>> book = {{"tavrik.tbk", bookAnsweringE4()}};
+    SessionResult plain = runSteps({send("e4"), send("quit", "move ")}, book);
+    EXPECT_TRUE(contains(plain.output, "# Opening book (tavrik.tbk): 1 positions.\n")) << plain.output;
+    EXPECT_TRUE(contains(plain.output, "> move e5\n")) << plain.output;
+    SessionResult posted = runSteps({send("xboard"), send("post"), send("e4"), send("quit", "move ")}, book);
+    EXPECT_TRUE(contains(posted.output, "\n 0  0  0  0  e5\nmove e5\n")) << posted.output;
 }
 
 // The predicted move named by the latest "# Pondering: " line.
