@@ -131,7 +131,8 @@ TEST(EvalSymmetry, SideToMoveOnlyNegates) {
     auto engine = enginetest::makeEngine();
     int positions = 0;
     fliptest::forRandomPositions(10, 100, 7u, [&](const Board& board) {
-        if (board.pieceCount[White] == board.codeCount[6u] + 1u && board.pieceCount[Black] == board.codeCount[14] + 1u)
+        if (board.pieceCount[White] == board.codeCount[makePiece(White, Pawn)] + 1u &&
+            board.pieceCount[Black] == board.codeCount[makePiece(Black, Pawn)] + 1u)
             return;
         std::string fen = fliptest::boardFen(board, false);
         std::string other = fen;
