@@ -1,5 +1,8 @@
 # Runs the engine's "makebook" on tavrik.txt in WORKDIR and fails the build
 # when a line of the book text does not parse or no book is written.
+# The program lives until the process ends by design; a sanitizer build
+# must not fail the book over what is still held at exit.
+set(ENV{ASAN_OPTIONS} "detect_leaks=0")
 file(WRITE ${WORKDIR}/makebook.in "makebook tavrik.txt\nquit\n")
 execute_process(
   COMMAND ${TAVRIK}
