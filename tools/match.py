@@ -14,12 +14,14 @@ on time, hangs or crashes, and that every result Tavrik claims is true.
 import argparse
 import os
 import queue
+import re
 import subprocess
 import sys
 import threading
 import time
 
 FILES = "abcdefgh"
+MOVE_LINE = re.compile(r"^[a-h][1-8][a-h][1-8][qrbn]?: \d+$")
 
 
 class Engine:
@@ -95,7 +97,7 @@ class Oracle:
         out = self._until(lambda l: l.startswith("Nodes searched"))
         fen = next(l[5:] for l in out if l.startswith("Fen: "))
         checkers = next(l[9:].strip() for l in out if l.startswith("Checkers:"))
-        legal = [l.split(":")[0] for l in out if len(l) >= 6 and l[4] in "12345678" and ":" in l[4:7]]
+        legal = [l.split(":")[0] for l in out if MOVE_LINE.match(l)]
         info = {"fen": fen, "check": bool(checkers), "legal": legal}
         self.cache[key] = info
         return info
