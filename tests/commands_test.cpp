@@ -15,7 +15,10 @@ namespace {
 
 class Commands : public testing::Test {
 protected:
+    // One engine for the whole program, as in the engine itself; every
+    // suite derived from this one shares it.
     static void SetUpTestSuite() {
+        if (engine != nullptr) return;
         engine = new SearchEngine;
         initEngine(*engine);
     }
