@@ -39,6 +39,7 @@ SearchEngine& startEngine(int argc, char** argv) {
     setvbuf(stdout, nullptr, _IONBF, 0);
     resetTimeControl(timeControl);
     resetDriverState(driverState);
+    resetConfig(engineConfig);
 
     // The engine lives until the process ends and is never destroyed.
     SearchEngine* engine = new (std::nothrow) SearchEngine;
