@@ -88,7 +88,9 @@ bool runSetboard(SearchEngine& engine, const CommandLine& command) {
 bool runPerft(SearchEngine& engine, const CommandLine& command) {
     if (isThinking()) return deferLine(command);
     unsigned depth = 0;
-    if (sscanf(command.arguments, "%u", &depth) != 1) {
+    // "%u" would take "-1" as 4294967295 plies, a count that never ends.
+    const char* digits = command.arguments + strspn(command.arguments, " \t");
+    if (*digits == '-' || sscanf(digits, "%u", &depth) != 1) {
         printMessage("Usage: perft <depth>\n");
         return false;
     }

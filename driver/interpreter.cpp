@@ -10,16 +10,26 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// Set once standard input has ended: no command can follow.
+bool inputEnded = false;
+
 // The deferred line was logged when it was first read, so only a line that
-// comes from standard input is logged. End of input ends the program: the
-// interface is gone and no command can follow.
+// comes from standard input is logged. End of input ends the program, but a
+// search for our own move still finishes and announces its move first, so
+// that "go" piped in from a script is answered; a ponder search has nothing
+// to wait for and ends at once.
 void readLine(char* line) {
     if (driverState.pendingLine[0] != 0) {
         strcpy(line, driverState.pendingLine);
         driverState.pendingLine[0] = 0;
         return;
     }
-    if (fgets(line, LineBufferSize, stdin) == nullptr) quitProgram();
+    if (inputEnded || fgets(line, LineBufferSize, stdin) == nullptr) {
+        inputEnded = true;
+        if (driverState.searchState != Thinking) quitProgram();
+        line[0] = 0;
+        return;
+    }
     size_t length = strlen(line);
     while (length > 0 && line[length - 1] == '\n') line[--length] = 0;
     writeLogLine(line);
@@ -64,6 +74,9 @@ bool handleCommand(SearchEngine& engine) {
 
 bool inputPending() {
     if (driverState.pendingLine[0] != 0) return true;
+    // After the end of input the main loop must come back to read (and
+    // quit), while a search for our own move must no longer be disturbed.
+    if (inputEnded) return driverState.searchState != Thinking;
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(0, &readable);

@@ -39,7 +39,8 @@ const ReplyCase ReplyCases[] = {
      Prompt + Prompt + Prompt + "# Force: 1\n# Ponder: 1\n" + Prompt + Prompt + Prompt + "# Force: 0\n# Ponder: 0\n" + Prompt},
     {"SilentCommands", {"accepted x", "computer", "draw", "hint", "random", "rejected y", "result 1-0", "nopost", "otim 5", "time 9"},
      Prompt + Prompt + Prompt + Prompt + Prompt + Prompt + Prompt + Prompt + Prompt + Prompt + Prompt},
-    {"PerftUsage", {"perft", "perft x"}, Prompt + "Usage: perft <depth>\n" + Prompt + "Usage: perft <depth>\n" + Prompt},
+    {"PerftUsage", {"perft", "perft x", "perft -1"},
+     Prompt + "Usage: perft <depth>\n" + Prompt + "Usage: perft <depth>\n" + Prompt + "Usage: perft <depth>\n" + Prompt},
     {"MakeBookUsage", {"makebook"},
      Prompt + "\nUsage: makebook file.txt\n\nCreates Tavrik opening book (TBK) file from a text file.\n"
               "Does not affect the current opening book data in memory.\n"
@@ -113,8 +114,10 @@ TEST(SessionInput, PerftCountsAndTimes) {
 
 // End of input ends the program cleanly, also while it is thinking, and
 // the last line is never run again.
+// A search for the engine's own move still announces its move; a ponder
+// search does not keep the program alive.
 TEST(SessionInput, EndOfInputExitsWithoutRepeating) {
-    for (const std::vector<std::string>& lines : {std::vector<std::string>{"ping 1"}, {"xboard", "st 30", "go"}, {"hard", "sd 3", "e4"}}) {
+    for (const std::vector<std::string>& lines : {std::vector<std::string>{"ping 1"}, {"xboard", "st 1", "go"}, {"hard", "sd 3", "e4"}}) {
         SessionOptions options;
         for (const std::string& line : lines) options.steps.push_back(SessionStep{line, "", nullptr});
         options.timeoutSeconds = 20;
@@ -124,6 +127,8 @@ TEST(SessionInput, EndOfInputExitsWithoutRepeating) {
         if (lines.size() == 1) {
             size_t first = result.output.find("pong 1");
             EXPECT_EQ(result.output.find("pong 1", first + 1), std::string::npos);
+        } else {
+            EXPECT_NE(result.output.find("move "), std::string::npos) << lines.back() << "\n" << result.output;
         }
     }
 }
