@@ -129,7 +129,7 @@ TEST(SessionTestCommand, AnalysesEveryPositionAndPlaysNothing) {
     EXPECT_LT(first, error);
     EXPECT_LT(error, second);
     EXPECT_TRUE(contains(out, "  2 >>>"));
-    EXPECT_FALSE(contains(out, "  3 "));
+    EXPECT_FALSE(contains(out, "\n  3 ")) << out;  // no third iteration line
     EXPECT_EQ(countOf(out, "move "), 0u);
 }
 
