@@ -23,14 +23,6 @@ protected:
     Board board;
 };
 
-std::string listOf(const Board& board, int colour) {
-    std::string text;
-    for (uint32_t i = 0; i < board.pieceCount[colour]; ++i) {
-        int s = board.pieceList[colour][i];
-        text += std::string(text.empty() ? "" : " ") + char('a' + (s & 7)) + char('1' + (s >> 3));
-    }
-    return text;
-}
 
 TEST_F(BoardTest, HashKeysHoldTheFixedEntriesAndZeroRows) {
     EXPECT_EQ(HashKeys[WK][sq("a1")], 0x039B11BFu);
@@ -52,8 +44,8 @@ TEST_F(BoardTest, StartPositionHasStartKeysAndFixedListOrder) {
     EXPECT_TRUE(boardIsConsistent(board));
     EXPECT_EQ(board.key, StartKey);
     EXPECT_EQ(board.pawnKey, StartPawnKey);
-    EXPECT_EQ(listOf(board, White), "e1 a1 b1 c1 d1 f1 g1 h1 a2 b2 c2 d2 e2 f2 g2 h2");
-    EXPECT_EQ(listOf(board, Black), "e8 a8 b8 c8 d8 f8 g8 h8 a7 b7 c7 d7 e7 f7 g7 h7");
+    EXPECT_EQ(pieceListText(board, White), "e1 a1 b1 c1 d1 f1 g1 h1 a2 b2 c2 d2 e2 f2 g2 h2");
+    EXPECT_EQ(pieceListText(board, Black), "e8 a8 b8 c8 d8 f8 g8 h8 a7 b7 c7 d7 e7 f7 g7 h7");
     EXPECT_EQ(board.castlingRights, 15);
     EXPECT_EQ(board.epSquare, NoSquare);
     EXPECT_EQ(board.sideToMove, White);
@@ -104,8 +96,8 @@ TEST_F(BoardTest, AddPieceKeepsTheKingAtIndexZero) {
     ASSERT_EQ(addPiece(board, WR, sq("a1")), 0);
     ASSERT_EQ(addPiece(board, WK, sq("e1")), 0);
     ASSERT_EQ(addPiece(board, BK, sq("e8")), 0);
-    EXPECT_EQ(listOf(board, White), "e1 a1 a2");
-    EXPECT_EQ(listOf(board, Black), "e8");
+    EXPECT_EQ(pieceListText(board, White), "e1 a1 a2");
+    EXPECT_EQ(pieceListText(board, Black), "e8");
     EXPECT_TRUE(boardIsConsistent(board));
 }
 

@@ -14,14 +14,6 @@ constexpr int sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'
 
 constexpr const char* StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-std::string listOf(const Board& board, int colour) {
-    std::string text;
-    for (uint32_t i = 0; i < board.pieceCount[colour]; ++i) {
-        int s = board.pieceList[colour][i];
-        text += std::string(text.empty() ? "" : " ") + char('a' + (s & 7)) + char('1' + (s >> 3));
-    }
-    return text;
-}
 
 class FenTest : public ::testing::Test {
 protected:
@@ -35,8 +27,8 @@ TEST_F(FenTest, StartFenMatchesTheStartPositionButForListOrder) {
     EXPECT_EQ(board.key, StartKey);
     EXPECT_EQ(board.pawnKey, StartPawnKey);
     EXPECT_EQ(board.castlingRights, 15);
-    EXPECT_EQ(listOf(board, White), "e1 b2 c2 d2 e2 f2 g2 h2 a1 b1 c1 d1 a2 f1 g1 h1");
-    EXPECT_EQ(listOf(board, Black), "e8 b8 c8 d8 a8 f8 g8 h8 a7 b7 c7 d7 e7 f7 g7 h7");
+    EXPECT_EQ(pieceListText(board, White), "e1 b2 c2 d2 e2 f2 g2 h2 a1 b1 c1 d1 a2 f1 g1 h1");
+    EXPECT_EQ(pieceListText(board, Black), "e8 b8 c8 d8 a8 f8 g8 h8 a7 b7 c7 d7 e7 f7 g7 h7");
 
     // With the lists taken from the FEN board, everything else must agree.
     Board start;

@@ -3,12 +3,19 @@
 #include <cstring>
 #include <string>
 
-namespace {
-
 std::string squareName(int s) {
     if (s >= 64) return "#" + std::to_string(s);
     return std::string(1, char('a' + (s & 7))) + char('1' + (s >> 3));
 }
+
+std::string pieceListText(const Board& board, int colour) {
+    std::string text;
+    for (uint32_t i = 0; i < board.pieceCount[colour]; ++i)
+        text += (text.empty() ? "" : " ") + squareName(board.pieceList[colour][i]);
+    return text;
+}
+
+namespace {
 
 template <typename T, size_t Size>
 bool sameArray(const T (&a)[Size], const T (&b)[Size]) {

@@ -8,6 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "board/board.h"
 
 ::testing::AssertionResult samePosition(const Board& expected, const Board& actual);
+
+// "e4" for a square, "#65" for an off-board value.
+std::string squareName(int square);
+// A colour's piece list as square names in list order, e.g. "e1 a1 b1".
+std::string pieceListText(const Board& board, int colour);
