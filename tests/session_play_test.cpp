@@ -33,6 +33,14 @@ size_t countOf(const std::string& text, const std::string& fragment) {
     return count;
 }
 
+// Where the first "move " announcement starts: at the start of a line, or
+// after the prompt when the move follows a command read during the search.
+size_t findAnnouncedMove(const std::string& text) {
+    for (size_t at = text.find("move "); at != std::string::npos; at = text.find("move ", at + 1))
+        if (at == 0 || text[at - 1] == '\n' || (at >= 2 && text.compare(at - 2, 2, "> ") == 0)) return at;
+    return std::string::npos;
+}
+
 // The text between the first `from` and the next `to` after it.
 std::string between(const std::string& text, const std::string& from, const std::string& to, size_t start = 0) {
     size_t begin = text.find(from, start);
@@ -104,7 +112,7 @@ TEST(SessionSearch, NewWaitsForTheMove) {
     SessionResult result = runSteps({send("post"), send("st 600"), send("e4"), send("new", FirstIteration), send("printboard"),
                                      send("quit", "R N B Q K B N R")});
     ASSERT_FALSE(result.timedOut);
-    size_t move = result.output.find("> move ");
+    size_t move = findAnnouncedMove(result.output);
     size_t board = result.output.find(InitialDiagram);
     ASSERT_NE(move, std::string::npos) << result.output;
     ASSERT_NE(board, std::string::npos) << result.output;
@@ -139,7 +147,7 @@ TEST(SessionTestCommand, WaitsForARunningSearch) {
                                      send("test positions.txt"), send("quit", "R3K2R b KQkq - 0 1\n")},
                                     TestFile);
     ASSERT_FALSE(result.timedOut);
-    size_t move = result.output.find("> move ");
+    size_t move = findAnnouncedMove(result.output);
     size_t batch = result.output.find("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\n");
     ASSERT_NE(move, std::string::npos) << result.output;
     EXPECT_LT(move, batch);
