@@ -113,3 +113,30 @@ TEST(SessionLog, CompleteAtEndOfInput) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every table size the user may choose gives its full entry count in the
+// banner, and the engine plays with it; 0 MB plays without a table.
+TEST(SessionHashSizes, EverySizePlays) {
+    const struct {
+        const char* argument;
+        const char* bannerLine;
+    } cases[] = {
+        {"hash=0", "# Main hash table size:   0 MB =        0 entries.\n"},
+        {"hash=1", "# Main hash table size:   1 MB =    65536 entries.\n"},
+        {"hash=256", "# Main hash table size: 256 MB = 16777216 entries.\n"},
+        {"hash=1024", "# Main hash table size: 1024 MB = 67108864 entries.\n"},
+        {"pawnhash=0", "# Pawn hash table size:   0 MB =        0 entries.\n"},
+    };
+    for (const auto& c : cases) {
+        SessionResult result = runLines({"post", "sd 5", "go"}, "", {c.argument});
+        ASSERT_FALSE(result.timedOut) << c.argument;
+        EXPECT_EQ(result.exitStatus, 0) << c.argument;
+        EXPECT_TRUE(contains(result.output, c.bannerLine)) << result.output;
+        EXPECT_TRUE(contains(result.output, "  5 >>> ")) << result.output;
+        EXPECT_TRUE(contains(result.output, "move ")) << result.output;
+    }
+}
+
+}  // namespace
