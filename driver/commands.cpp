@@ -10,6 +10,12 @@ namespace {
 
 bool isThinking() { return driverState.searchState == Thinking; }
 
+// Clock values come straight from the interface; an absurd one wraps rather
+// than overflow.
+int32_t wrappingTimes(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+
 bool stopSearch(SearchEngine&, const CommandLine&) { return isThinking(); }
 
 bool showBook(SearchEngine&, const CommandLine&) {
@@ -44,7 +50,7 @@ bool setLevel(SearchEngine&, const CommandLine& command) {
     int moves = 0, minutes = 0, increment = 0;
     if (sscanf(command.arguments, "%d%d%d", &moves, &minutes, &increment) != 3) return false;
     timeControl.movesPerSession = moves;
-    timeControl.clock = minutes * 6000;
+    timeControl.clock = wrappingTimes(minutes, 6000);
     timeControl.increment = increment;
     timeControl.fixedTime = false;
     return false;
@@ -132,7 +138,7 @@ bool startAnalysis(SearchEngine& engine, const CommandLine&) {
 bool setFixedTime(SearchEngine&, const CommandLine& command) {
     int seconds = 0;
     if (sscanf(command.arguments, "%d", &seconds) != 1) return false;
-    timeControl.clock = seconds * 100;
+    timeControl.clock = wrappingTimes(seconds, 100);
     timeControl.fixedTime = true;
     return false;
 }

@@ -29,6 +29,10 @@ int32_t minus(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
+int32_t plus(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
 int32_t periodTarget(const TimeControl& tc, int32_t ms, int plyNumber) {
     int32_t usable = ms <= ScarceClockMs  ? (ms >> 1)
                      : ms <= ShortClockMs ? ms - ShortClockReserveMs
@@ -40,10 +44,10 @@ int32_t periodTarget(const TimeControl& tc, int32_t ms, int plyNumber) {
 }
 
 int32_t incrementTarget(const TimeControl& tc, int32_t ms) {
-    int32_t usable = ms - IncrementReserveMs;
+    int32_t usable = minus(ms, IncrementReserveMs);
     if (usable < MinimumIncrementTimeMs) usable = MinimumIncrementTimeMs;
     int32_t incrementMs = times(tc.increment, 1000);
-    if (usable > incrementMs) return incrementMs + usable / SuddenDeathMoves;
+    if (usable > incrementMs) return plus(incrementMs, usable / SuddenDeathMoves);
     return times(8, usable) / 10;
 }
 

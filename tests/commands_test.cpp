@@ -80,6 +80,9 @@ constexpr ClockCase ClockCases[] = {
     {{"time", "time abc"}, 0, 4000, 0, false, 4000},
     {{"otim 77", "otim"}, 0, 4000, 0, false, 77},
     {{"otim -3", ""}, 0, 4000, 0, false, -3},
+    // Absurd clocks wrap in 32 bits instead of overflowing.
+    {{"level 40 1000000 0", ""}, 40, 1705032704, 0, false, 4000},
+    {{"st 99999999", ""}, 0, 1410065308, 0, true, 4000},
 };
 
 TEST_F(Commands, ClockSettings) {

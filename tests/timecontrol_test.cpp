@@ -65,6 +65,8 @@ TEST(AllocateTime, AbsurdSettingsNeitherTrapNorDivideByZero) {
         {0, -2147483647, 4000, 0, false},
         {0, 30000, 4000, 2147483647, false},
         {0, 30000, 4000, -5, false},
+        {0, -214748360, 4000, 5, false},
+        {0, 214748364, 4000, 2147483, false},
     };
     for (const TimeControl& tc : cases) {
         timeControl = tc;
