@@ -51,6 +51,11 @@ void analyseTestPosition(SearchEngine& engine, const char* line) {
 
 constexpr int TestLineSize = 8096;
 
+// Every ply of a perft keeps its move list of about 4 KB on the stack, so a
+// few thousand plies exhaust it; no count anywhere near this depth could
+// ever finish, so nothing that could be answered is refused.
+constexpr unsigned MaxPerftDepth = 255;
+
 }  // namespace
 
 void reportIllegalFen(const SearchEngine& engine) {
@@ -90,7 +95,7 @@ bool runPerft(SearchEngine& engine, const CommandLine& command) {
     unsigned depth = 0;
     // "%u" would take "-1" as 4294967295 plies, a count that never ends.
     const char* digits = command.arguments + strspn(command.arguments, " \t");
-    if (*digits == '-' || sscanf(digits, "%u", &depth) != 1) {
+    if (*digits == '-' || sscanf(digits, "%u", &depth) != 1 || depth > MaxPerftDepth) {
         printMessage("Usage: perft <depth>\n");
         return false;
     }

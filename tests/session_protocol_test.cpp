@@ -41,6 +41,9 @@ const ReplyCase ReplyCases[] = {
      Prompt + Prompt + Prompt + Prompt + Prompt + Prompt + Prompt + Prompt + Prompt + Prompt + Prompt},
     {"PerftUsage", {"perft", "perft x", "perft -1"},
      Prompt + "Usage: perft <depth>\n" + Prompt + "Usage: perft <depth>\n" + Prompt + "Usage: perft <depth>\n" + Prompt},
+    // Deeper than the stack can hold one move list per ply.
+    {"PerftTooDeep", {"perft 5000", "perft 4294967295"},
+     Prompt + "Usage: perft <depth>\n" + Prompt + "Usage: perft <depth>\n" + Prompt},
     {"MakeBookUsage", {"makebook"},
      Prompt + "\nUsage: makebook file.txt\n\nCreates Tavrik opening book (TBK) file from a text file.\n"
               "Does not affect the current opening book data in memory.\n"
