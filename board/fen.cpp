@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "board/board.h"
+#include "board/text.h"
 #include "movegen/movegen.h"
 
 namespace {
@@ -35,13 +36,6 @@ constexpr int squareOfFenIndex(int i) { return (7 - i / 8) * 8 + i % 8; }
 
 static_assert(squareOfFenIndex(0) == 56 && squareOfFenIndex(7) == 63 && squareOfFenIndex(63) == 7, "FEN order");
 static_assert(pieceOfChar('q') == 10 && pieceOfChar('x') == Empty && pieceOfChar('1') == Empty, "FEN letters");
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-const char* skipBlanks(const char* p) {
-    while (isBlank(*p)) ++p;
-    return p;
-}
 
 // Reads the placement field; returns the text after it, or null on a fault.
 const char* readPlacement(Board& board, const char* p) {

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "board/board.h"
+#include "board/text.h"
 #include "board/notation.h"
 #include "book/book.h"
 #include "book/tbkformat.h"
@@ -43,12 +44,10 @@ bool equalsIgnoringCase(const char* text, const char* lower) {
     return *text == 0;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 // Returns the move text after the frequency, or null for a line that holds
 // no position: blank, a comment, no leading number, or frequency 0.
 const char* parseFrequency(const char* line, uint32_t& frequency) {
-    while (isBlank(*line)) ++line;
+    line = skipBlanks(line);
     if (!isdigit(static_cast<unsigned char>(*line))) return nullptr;
     frequency = 0;
     while (isdigit(static_cast<unsigned char>(*line))) frequency = frequency * 10 + uint32_t(*line++ - '0');

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "board/text.h"
 #include "driver/driver.h"
 
 namespace {
@@ -18,13 +19,6 @@ constexpr const char* KeyNames[KeyCount] = {"bookfile", "logfile", "hash",  "paw
 // a word counts when it and a list word are prefixes one of the other.
 constexpr const char* TrueWords[] = {"true", "yes", "on", "1", "ja", "si", "oui"};
 constexpr const char* FalseWords[] = {"false", "no", "off", "0"};
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-const char* skipBlanks(const char* text) {
-    while (isBlank(*text)) ++text;
-    return text;
-}
 
 void trimTrailingBlanks(char* text) {
     size_t length = strlen(text);

@@ -4,11 +4,10 @@
 #include <cstring>
 #include <sys/select.h>
 
+#include "board/text.h"
 #include "driver/commands.h"
 
 namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Set once standard input has ended: no command can follow.
 bool inputEnded = false;
@@ -52,8 +51,7 @@ bool handleCommand(SearchEngine& engine) {
 
     char line[LineBufferSize];
     readLine(line);
-    const char* text = line;
-    while (isBlank(*text)) ++text;
+    const char* text = skipBlanks(line);
 
     // Only a space ends the command word: "go\tx" is one unknown word.
     char word[LineBufferSize];
