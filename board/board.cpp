@@ -54,6 +54,19 @@ MoveList& ownMoveList(Board& board) {
     return *board.ownMoves;
 }
 
+namespace {
+
+constexpr int32_t MaterialValue[8] = {0, 0, 900, 500, 300, 300, 100, 0};
+static_assert(MaterialValue[Queen] == 900 && MaterialValue[Pawn] == 100 && MaterialValue[King] == 0, "material values");
+
+}  // namespace
+
+int32_t materialOf(const Board& board, int colour) {
+    int32_t material = 0;
+    for (int type = Queen; type <= Pawn; ++type) material += MaterialValue[type] * board.codeCount[makePiece(colour, type)];
+    return material;
+}
+
 void copyPosition(Board& destination, const Board& source) {
     std::memcpy(destination.squares, source.squares, sizeof source.squares);
     std::memcpy(destination.pieceCount, source.pieceCount, sizeof source.pieceCount);

@@ -61,6 +61,10 @@ void printBoard(const Board& board, FILE* stream);
 void makeMove(Board& board, Move& move);
 void unmakeMove(Board& board, Move& move);
 
+// A colour's material wherever material is summed: queen 900, rook 500,
+// bishop and knight 300, pawn 100, the king nothing.
+int32_t materialOf(const Board& board, int colour);
+
 // Copies every position field except pinDirection and ownMoves.
 void copyPosition(Board& destination, const Board& source);
 

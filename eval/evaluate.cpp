@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int32_t MaterialValue[8] = {0, 0, 900, 500, 300, 300, 100, 0};
-
 constexpr int32_t ImbalancePenalty = 80;
 constexpr int32_t BishopPairBonus = 25;
 constexpr int32_t TrappedBishopPenalty = 120;
@@ -41,7 +39,7 @@ int count(const Board& board, int colour, int type) { return board.codeCount[mak
 Material countMaterial(const Board& board) {
     Material m{};
     for (int c = 0; c < 2; ++c) {
-        for (int type = Queen; type <= Pawn; ++type) m.value[c] += MaterialValue[type] * count(board, c, type);
+        m.value[c] = materialOf(board, c);
         m.pawns[c] = count(board, c, Pawn);
         m.pieces[c] = int(board.pieceCount[c]) - m.pawns[c];
         m.majors[c] = count(board, c, Rook) + 2 * count(board, c, Queen);

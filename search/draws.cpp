@@ -4,10 +4,6 @@
 
 namespace {
 
-// Material by piece type; kings count nothing.
-constexpr int MaterialValue[8] = {0, 0, 900, 500, 300, 300, 100, 0};
-static_assert(MaterialValue[Queen] == 900 && MaterialValue[Pawn] == 100, "material values");
-
 uint32_t totalPieces(const Board& board) { return board.pieceCount[White] + board.pieceCount[Black]; }
 
 // Earlier positions can equal the current one only back to the last
@@ -20,9 +16,7 @@ bool sameIrreversibleState(const HistoryEntry& entry, const Board& board) {
 
 int materialBalance(SearchEngine& engine) {
     const Board& board = engine.searchBoard;
-    int balance = 0;
-    for (int type = Queen; type <= Pawn; ++type)
-        balance += MaterialValue[type] * (board.codeCount[makePiece(White, type)] - board.codeCount[makePiece(Black, type)]);
+    int balance = materialOf(board, White) - materialOf(board, Black);
     return board.sideToMove == Black ? -balance : balance;
 }
 
