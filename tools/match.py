@@ -226,14 +226,16 @@ def handshake(engine):
     return False
 
 
-def drain_ponder(engine, report, box):
-    """Reads what Tavrik printed while it waited, for its ponder prediction."""
+def drain_ponder(engine, report):
+    """Reads what Tavrik printed while it waited; returns the move it was
+    pondering on, or None."""
+    predicted = None
     while True:
         line, ok = engine.get(0.05)
         if not ok or line is None:
-            return
+            return predicted
         if line.startswith("# Pondering: "):
-            box[0] = line[len("# Pondering: "):].strip()
+            predicted = line[len("# Pondering: "):].strip()
         elif line.startswith("Error") or line.startswith("tellusererror"):
             report["problems"].append("tavrik answered %r while waiting" % line)
 
@@ -269,7 +271,6 @@ def play_game(args, oracle, game_no, tavrik_white):
     first = oracle.position([])["fen"].split()
     history = [" ".join(first[:2])]
     result, reason = None, None
-    predicted = None
     pending = None  # the move the side to move has not been told yet
     side = 0
     while result is None:
@@ -293,13 +294,11 @@ def play_game(args, oracle, game_no, tavrik_white):
             e.send("time %d" % max(0, int(mover.clock * 100)))
             e.send("otim %d" % max(0, int(waiter.clock * 100)))
         if mover.is_tavrik and pending is not None:
-            drain_ponder(e, report, predicted_box := [predicted])
-            predicted = predicted_box[0]
+            predicted = drain_ponder(e, report)
             if predicted is not None:
                 report["ponders"] += 1
                 if predicted == pending:
                     report["ponder_hits"] += 1
-            predicted = None
         e.send(pending if pending is not None else "go")
         start = time.time()
         allowed = (per_move if fixed else mover.clock) + args.grace
