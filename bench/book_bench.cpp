@@ -65,7 +65,7 @@ void benchBook() {
     srandom(1);
     uint32_t checksum = 0;
     start = benchSeconds();
-    for (int i = 0; i < Probes; ++i) checksum += uint32_t(probeBook(engine, list));
+    for (int i = 0; i < Probes; ++i) checksum += uint32_t(probeBook(engine.gameBoard, list));
     double seconds = benchSeconds() - start;
     std::printf("probebook: %d probes of %u moves in %.3f s = %.2f us/probe (checksum %u)\n", Probes,
                 list.count, seconds, seconds / Probes * 1e6, checksum);

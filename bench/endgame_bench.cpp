@@ -6,6 +6,7 @@
 
 #include "bench/bench.h"
 #include "board/board.h"
+#include "board/notation.h"
 #include "endgame/endgame.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "bench/bench.h"
 #include "board/board.h"
+#include "board/notation.h"
 #include "eval/eval.h"
 #include "movegen/movegen.h"
 #include "search/engine.h"
@@ -50,7 +51,8 @@ void timeEvaluate(const char* label, uint64_t pawnKilobytes) {
     double start = benchSeconds();
     for (const char* fen : Positions) {
         setPosition(engine, fen);
-        for (int round = 0; round < Rounds; ++round) checksum += evaluate(engine, -InfiniteScore, InfiniteScore);
+        for (int round = 0; round < Rounds; ++round)
+            checksum += evaluate(engine.searchBoard, engine.pawnTable, -InfiniteScore, InfiniteScore);
     }
     double seconds = benchSeconds() - start;
     double calls = double(Rounds) * PositionCount;

@@ -8,7 +8,7 @@
 
 #include "bench/bench.h"
 #include "board/board.h"
-#include "driver/driver.h"
+#include "board/notation.h"
 #include "search/search.h"
 
 namespace {
@@ -68,7 +68,7 @@ struct EngineDeleter {
 void runSearchBench() {
     std::unique_ptr<SearchEngine, EngineDeleter> engine(new SearchEngine());
     initEngine(*engine);
-    engineConfig.useIID = true;
+    engine->useIID = true;
     engine->normalLimitMs = engine->shortLimitMs = engine->extendedLimitMs = NoTimeLimit;
     uint64_t total = 0;
     double seconds = 0;

@@ -49,12 +49,10 @@ void placePiece(Board& board, int code, int square);
 void removePiece(Board& board, int code, int square);
 MoveList& ownMoveList(Board& board);  // ownMoves, created on first use
 
-// Setup and FEN
+// Setup (reading FEN is notation, above move generation)
 void clearBoard(Board& board);
 void setStartPosition(Board& board);
 uint16_t addPiece(Board& board, int code, int square);
-uint16_t readFen(Board& board, const char* text);
-bool checkPosition(Board& board);
 void printBoard(const Board& board, FILE* stream);
 
 // Making and unmaking moves

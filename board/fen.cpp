@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "board/board.h"
+#include "board/notation.h"
 #include "board/text.h"
 #include "movegen/movegen.h"
 

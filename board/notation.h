@@ -1,9 +1,16 @@
-// Writing moves in SAN and reading moves typed in SAN or coordinates.
-// Every reader refuses, with ERROR_INVALID_MOVE, a text that names no legal
-// move or more than one, and leaves the Board as it was.
+// Notation: reading FEN, writing moves in SAN and reading moves typed in
+// SAN or coordinates. It sits above move generation, which it uses to test
+// legality. Every move reader refuses, with ERROR_INVALID_MOVE, a text that
+// names no legal move or more than one, and leaves the Board as it was.
 #pragma once
 
 #include "board/board.h"
+
+// FEN
+uint16_t readFen(Board& board, const char* text);
+// Whether a position can occur: kings apart, no pawn on the first or last
+// rank, and the side not to move not in check.
+bool checkPosition(Board& board);
 
 enum SuffixMode { NoSuffix = 0, CheckSuffix = 1, CheckAndMateSuffix = 2 };
 

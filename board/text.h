@@ -4,6 +4,9 @@
 // there rather than being skipped silently.
 #pragma once
 
+// The longest line the engine reads: 511 characters and the terminator.
+constexpr int LineBufferSize = 512;
+
 constexpr bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 inline const char* skipBlanks(const char* text) {

@@ -13,7 +13,6 @@
 
 #include "board/types.h"
 
-struct SearchEngine;
 struct Board;
 
 struct BookEntry {
@@ -41,7 +40,7 @@ uint32_t loadBook(const char* path);
 // Weight of a position, 0 when the book does not hold it.
 uint32_t lookupBook(uint32_t bookKey, uint32_t checkKey);
 // Index into moves of the chosen book move, -1 when there is none.
-int probeBook(SearchEngine& engine, MoveList& moves);
+int probeBook(Board& board, MoveList& moves);
 // The weighted choice behind probeBook: r modulo the total weight picks the
 // smallest index whose cumulative weight exceeds it; -1 when the total is 0.
 int chooseWeighted(const uint32_t* weights, int count, uint32_t r);

@@ -12,7 +12,7 @@
 #include "board/board.h"
 #include "book/book.h"
 #include "book/tbkformat.h"
-#include "driver/driver.h"
+#include "driver/output.h"
 
 OpeningBook openingBook;
 

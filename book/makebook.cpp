@@ -13,7 +13,7 @@
 #include "board/notation.h"
 #include "book/book.h"
 #include "book/tbkformat.h"
-#include "driver/driver.h"
+#include "driver/output.h"
 
 namespace {
 

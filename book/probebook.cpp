@@ -5,7 +5,6 @@
 
 #include "board/board.h"
 #include "book/book.h"
-#include "search/engine.h"
 
 namespace {
 
@@ -44,9 +43,8 @@ uint32_t bookRandom() {
     return a ^ (b << 16) ^ (c >> 16);
 }
 
-int probeBook(SearchEngine& engine, MoveList& moves) {
+int probeBook(Board& board, MoveList& moves) {
     if (openingBook.positionCount == 0) return -1;
-    Board& board = engine.gameBoard;
     if (moveNumber(board) > LastBookMove) return -1;
     if (moves.count == 0) return -1;
     // A MoveList never holds more than MaxMoves, so one fixed array serves.

@@ -10,11 +10,11 @@
 
 #include <cstdint>
 
+#include "board/text.h"
+#include "driver/output.h"
 #include "search/engine.h"
 
 enum SearchState : uint8_t { Idle = 0, Thinking = 1, Pondering = 2 };
-
-constexpr int LineBufferSize = 512;  // 511 characters and the terminator
 
 struct DriverState {
     bool forceMode;
@@ -61,11 +61,6 @@ void resetConfig(EngineConfig& config);
 bool readConfigFile(EngineConfig& config);
 bool applySetting(const char* text, EngineConfig& config);
 bool parseBool(const char* text);
-void printMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void openLog(const char* path);
-void closeLog();
-void writeLogLine(const char* line);  // "tavrik> %s\n" to the log only
-FILE* logFile();
 
 // Command interpreter and input polling
 bool handleCommand(SearchEngine& engine);

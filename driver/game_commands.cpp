@@ -100,7 +100,7 @@ bool runPerft(SearchEngine& engine, const CommandLine& command) {
         return false;
     }
     WallTime start = wallTime();
-    uint64_t count = perft(engine, depth);
+    uint64_t count = perftBoard(engine.searchBoard, depth);
     uint32_t hundredths = hundredthsBetween(start, wallTime());
     printMessage("Moves: %llu  Time: %u.%02u s\n", (unsigned long long)count, hundredths / 100, hundredths % 100);
     return false;

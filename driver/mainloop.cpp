@@ -30,7 +30,7 @@ bool announceDraw(SearchEngine& engine) {
 // A book move is played as it stands: no draw offer, resignation or mate
 // announcement goes with it.
 bool playBookMove(SearchEngine& engine, MoveList& moves) {
-    int index = probeBook(engine, moves);
+    int index = probeBook(engine.gameBoard, moves);
     if (index < 0) return false;
     char san[SanBufferSize];
     Move& move = moves.moves[index];

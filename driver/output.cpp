@@ -1,12 +1,8 @@
 // The one output routine and the optional log that mirrors it.
-//
-// Standard output is unbuffered, so a message reaches the interface at once;
-// the log is flushed after every write so that it is complete even when the
-// interface kills the engine without a "quit".
+#include "driver/output.h"
+
 #include <cstdarg>
 #include <cstdio>
-
-#include "driver/driver.h"
 
 namespace {
 

@@ -37,7 +37,7 @@ bool bookAnswers(SearchEngine& engine, Move& move) {
     makeMove(engine.gameBoard, move);
     MoveList replies;
     generateMoves(engine.gameBoard, &replies, AllPieceTypes, GenAll, true);
-    bool answered = probeBook(engine, replies) >= 0;
+    bool answered = probeBook(engine.gameBoard, replies) >= 0;
     unmakeMove(engine.gameBoard, move);
     return answered;
 }

@@ -53,6 +53,7 @@ SearchEngine& startEngine(int argc, char** argv) {
     resizeTransTable(*engine, uint64_t(engineConfig.hash) * 1024);
     resizePawnTable(*engine, uint64_t(engineConfig.pawnhash) * 1024);
     engine->futilityPruning = engineConfig.pruning;
+    engine->useIID = engineConfig.useIID;
     if (engineConfig.log) {
         openLog(engineConfig.logfile);
         engine->logStream = logFile();

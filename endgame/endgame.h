@@ -10,6 +10,10 @@
 
 #include "board/board.h"
 
+// What a score says about the true value: the transposition table stores
+// one with every score, and a verdict carries one too.
+enum BoundKind : uint8_t { NoBound = 0, ExactScore = 1, LowerBound = 2, UpperBound = 3 };
+
 using RecognizerResult = int32_t;
 
 constexpr RecognizerResult RecogUnknown = 0;

@@ -10,7 +10,6 @@
 #include "board/board.h"
 #include "board/geometry.h"
 #include "endgame/endgame.h"
-#include "search/engine.h"
 
 constexpr int mirrorRanks(int square) { return square ^ 56; }
 constexpr int mirrorFiles(int square) { return square ^ 7; }

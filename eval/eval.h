@@ -12,8 +12,6 @@
 
 #include "board/board.h"
 
-struct SearchEngine;
-
 struct PawnInfo {
     uint32_t pawnKey;
     uint32_t check;  // pawn counts by colour and square colour, a second check
@@ -35,7 +33,8 @@ struct SquareList {
     uint8_t squares[16];
 };
 
-int evaluate(SearchEngine& engine, int alpha, int beta);
-void evaluatePawns(SearchEngine& engine, PawnInfo& info);
+// The table may have no entries; then nothing is cached.
+int evaluate(const Board& board, PawnTable& pawnTable, int alpha, int beta);
+void evaluatePawns(const Board& board, PawnTable& pawnTable, PawnInfo& info);
 int sliderMobility(const Board& board, int sliderType, int colour, int square);
 int collectPieces(const Board& board, int code, SquareList& list);

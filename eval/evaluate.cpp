@@ -7,7 +7,6 @@
 
 #include "board/geometry.h"
 #include "eval/terms.h"
-#include "search/engine.h"
 
 namespace {
 
@@ -139,8 +138,7 @@ int32_t blend(const Board& board, const EvalSums& sums, const PawnInfo& pawns, i
 
 }  // namespace
 
-int evaluate(SearchEngine& engine, int alpha, int beta) {
-    const Board& board = engine.searchBoard;
+int evaluate(const Board& board, PawnTable& pawnTable, int alpha, int beta) {
     const Material m = countMaterial(board);
     EvalSums sums{};
     sums.base[White] = m.value[White];
@@ -159,7 +157,7 @@ int evaluate(SearchEngine& engine, int alpha, int beta) {
     if (s - margin > beta || s + margin < alpha) return s;
 
     PawnInfo pawns;
-    evaluatePawns(engine, pawns);
+    evaluatePawns(board, pawnTable, pawns);
     addBlockedCentrePawns(board, sums);
     addSimplification(m, sums);
 

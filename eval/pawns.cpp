@@ -9,7 +9,6 @@
 #include "board/geometry.h"
 #include "eval/tables.h"
 #include "eval/terms.h"
-#include "search/engine.h"
 
 namespace {
 
@@ -158,8 +157,7 @@ int collectPieces(const Board& board, int code, SquareList& list) {
     return board.codeCount[code];
 }
 
-void evaluatePawns(SearchEngine& engine, PawnInfo& info) {
-    const Board& board = engine.searchBoard;
+void evaluatePawns(const Board& board, PawnTable& table, PawnInfo& info) {
     info = PawnInfo{};
     info.pawnKey = board.pawnKey;
     info.check = verificationWord(board);
@@ -167,7 +165,6 @@ void evaluatePawns(SearchEngine& engine, PawnInfo& info) {
     // Pawn endings depend on the kings as well, so they bypass the cache; so
     // does a table without entries.
     const bool pawnEnding = isPawnEnding(board);
-    PawnTable& table = engine.pawnTable;
     PawnInfo* entry = nullptr;
     if (!pawnEnding && table.entryCount > 0) {
         entry = &table.entries[info.pawnKey % table.entryCount];

@@ -14,8 +14,6 @@
 
 #include "board/board.h"
 
-struct SearchEngine;
-
 // GenMode bits: captures are always produced; GenQuiets adds the rest.
 constexpr int GenCaptures = 1;
 constexpr int GenQuiets = 2;
@@ -49,4 +47,3 @@ bool isCheckmate(Board& board);
 
 // Leaf count of the legal move tree; 64-bit so that deep counts do not wrap.
 uint64_t perftBoard(Board& board, unsigned depth);
-uint64_t perft(SearchEngine& engine, unsigned depth);

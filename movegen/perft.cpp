@@ -1,7 +1,6 @@
 // Leaf count of the legal move tree. Each level keeps its list on the stack;
 // the last level is counted from the list's length without making its moves.
 #include "movegen/movegen.h"
-#include "search/engine.h"
 
 uint64_t perftBoard(Board& board, unsigned depth) {
     if (depth == 0) return 1;
@@ -16,5 +15,3 @@ uint64_t perftBoard(Board& board, unsigned depth) {
     }
     return leaves;
 }
-
-uint64_t perft(SearchEngine& engine, unsigned depth) { return perftBoard(engine.searchBoard, depth); }

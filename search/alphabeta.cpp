@@ -2,7 +2,6 @@
 // table, internal iterative deepening, null move, futility pruning near the
 // leaves and the check, mate-threat, single-reply and pawn-push extensions.
 #include "board/movelist.h"
-#include "driver/driver.h"
 #include "movegen/movegen.h"
 #include "search/internal.h"
 #include "search/search.h"
@@ -113,7 +112,7 @@ int alphaBeta(SearchEngine& engine, int depth, int alpha, int beta, bool allowNu
     case NoBound:
         // 8. Internal iterative deepening: the shallow searches leave killers,
         // history counters and table entries below that order this node.
-        if (allowNull && engine.nullMoveNesting == 0 && engineConfig.useIID) {
+        if (allowNull && engine.nullMoveNesting == 0 && engine.useIID) {
             if (alphaBeta(engine, depth - 2, alpha, beta, true) < alpha)
                 alphaBeta(engine, depth - 2, -MateValue, alpha + 1, true);
         }

@@ -50,6 +50,7 @@ void initEngine(SearchEngine& engine) {
     engine.postThinking = false;
     engine.xboardMode = false;
     engine.futilityPruning = false;
+    engine.useIID = true;
     engine.historyCount = 0;
     clearSearchState(engine);
     engine.transTable = TransTable{0, nullptr};

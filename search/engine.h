@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "board/board.h"
+#include "endgame/endgame.h"
 #include "eval/eval.h"
 
 constexpr int MaxPly = 86;  // per-ply arrays; the search works at plies 0..84
@@ -31,7 +32,6 @@ constexpr int MateValue = 32000;
 constexpr int InfiniteScore = 32001;
 constexpr int MateBound = 31914;  // beyond this a score is a mate score
 
-enum BoundKind : uint8_t { NoBound = 0, ExactScore = 1, LowerBound = 2, UpperBound = 3 };
 constexpr int TooShallow = 4;  // probe result: stored depth far below the request
 
 struct HistoryEntry {
@@ -76,6 +76,7 @@ struct SearchEngine {
     bool postThinking;
     bool xboardMode;
     bool futilityPruning;
+    bool useIID;  // internal iterative deepening
     FILE* logStream;
     uint32_t nodeCount;
     int64_t startTime[2];  // whole seconds, milliseconds within the second

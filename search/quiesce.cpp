@@ -25,7 +25,7 @@ int quiesce(SearchEngine& engine, int alpha, int beta) {
     int verdict;
     if (applyRecognizer(engine, alpha, beta, verdict)) return verdict;
 
-    int stand = evaluate(engine, alpha, beta);
+    int stand = evaluate(engine.searchBoard, engine.pawnTable, alpha, beta);
     if (stand >= beta) return beta;
     if (stand > alpha) alpha = stand;
     if (stand + HopelessMargin < alpha) return alpha;

@@ -113,7 +113,7 @@ TEST(Quiesce, StandingPatAtOrAboveBetaReturnsBeta) {
 TEST(Quiesce, ALosingCaptureIsNeverSearched) {
     EnginePtr engine = untimedEngine();
     ASSERT_TRUE(setPosition(*engine, "4k3/8/2p5/3p4/8/8/8/3QK3 w - - 0 1"));
-    int stand = evaluate(*engine, -32000, 32000);
+    int stand = evaluate(engine->searchBoard, engine->pawnTable, -32000, 32000);
     engine->nodeCount = 0;
     EXPECT_EQ(quiesce(*engine, -32000, 32000), stand);
     EXPECT_EQ(engine->nodeCount, 1u) << "Qxd5 loses the queen for a pawn";
@@ -123,7 +123,7 @@ TEST(Quiesce, ALosingCaptureIsNeverSearched) {
 TEST(Quiesce, UnderpromotionsAreSkipped) {
     EnginePtr engine = untimedEngine();
     ASSERT_TRUE(setPosition(*engine, "rn2k3/P7/8/8/8/8/8/4K3 w - - 0 1"));
-    int stand = evaluate(*engine, -32000, 32000);
+    int stand = evaluate(engine->searchBoard, engine->pawnTable, -32000, 32000);
     Move promotion;
     ASSERT_TRUE(movetest::findLegalMove(engine->searchBoard, "a7b8q", promotion));
     searchMake(*engine, promotion);

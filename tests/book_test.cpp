@@ -298,7 +298,7 @@ protected:
 TEST_F(ProbeBook, EmptyBookGivesNoMove) {
     loadRecords({});
     MoveList list = legalMoves();
-    EXPECT_EQ(probeBook(*engine, list), -1);
+    EXPECT_EQ(probeBook(engine->gameBoard, list), -1);
 }
 
 TEST_F(ProbeBook, TheOnlyBookMoveIsChosenWhateverTheRandomValues) {
@@ -309,12 +309,12 @@ TEST_F(ProbeBook, TheOnlyBookMoveIsChosenWhateverTheRandomValues) {
     int nf3 = indexOf(list, "g1f3");
     for (unsigned seed = 1; seed <= 50; ++seed) {
         srandom(seed);
-        EXPECT_EQ(probeBook(*engine, list), nf3) << "seed " << seed;
+        EXPECT_EQ(probeBook(engine->gameBoard, list), nf3) << "seed " << seed;
     }
     // The position is not in the book for the other side's move order.
     ASSERT_TRUE(enginetest::play(*engine, "b1c3"));
     MoveList replies = legalMoves();
-    EXPECT_EQ(probeBook(*engine, replies), -1);
+    EXPECT_EQ(probeBook(engine->gameBoard, replies), -1);
 }
 
 TEST_F(ProbeBook, LeavesTheBoardAsItWas) {
@@ -323,7 +323,7 @@ TEST_F(ProbeBook, LeavesTheBoardAsItWas) {
     initBoard(before);
     copyPosition(before, engine->gameBoard);
     MoveList list = legalMoves();
-    int chosen = probeBook(*engine, list);
+    int chosen = probeBook(engine->gameBoard, list);
     EXPECT_TRUE(chosen == indexOf(list, "e2e4") || chosen == indexOf(list, "d2d4"));
     EXPECT_EQ(engine->gameBoard.key, before.key);
     EXPECT_EQ(engine->gameBoard.pawnKey, before.pawnKey);
@@ -339,7 +339,7 @@ TEST_F(ProbeBook, ChoosesInProportionToTheWeights) {
     srandom(99);
     int e4Count = 0, d4Count = 0;
     for (int i = 0; i < 4000; ++i) {
-        int chosen = probeBook(*engine, list);
+        int chosen = probeBook(engine->gameBoard, list);
         ASSERT_TRUE(chosen == e4 || chosen == d4) << chosen;
         (chosen == e4 ? e4Count : d4Count)++;
     }
@@ -366,7 +366,7 @@ TEST_F(ProbeBook, ServesTheFirstThirtyMovesOnly) {
         ASSERT_TRUE(enginetest::setPosition(*engine, c.fen)) << c.fen;
         loadRecords({after(c.move, 10)});
         MoveList list = legalMoves();
-        EXPECT_EQ(probeBook(*engine, list), c.served ? indexOf(list, c.move) : -1) << c.fen;
+        EXPECT_EQ(probeBook(engine->gameBoard, list), c.served ? indexOf(list, c.move) : -1) << c.fen;
     }
 }
 
@@ -374,5 +374,5 @@ TEST_F(ProbeBook, EmptyMoveListGivesNoMove) {
     loadRecords({{1, 2, 3}});
     MoveList none;
     none.count = 0;
-    EXPECT_EQ(probeBook(*engine, none), -1);
+    EXPECT_EQ(probeBook(engine->gameBoard, none), -1);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/notation.h"
 #include "endgame/endgame.h"
 
 namespace {

@@ -25,7 +25,7 @@ protected:
 
     int evalOf(const char* fen, int alpha = -FullWindow, int beta = FullWindow) {
         EXPECT_TRUE(enginetest::setPosition(*engine, fen)) << fen;
-        return evaluate(*engine, alpha, beta);
+        return evaluate(engine->searchBoard, engine->pawnTable, alpha, beta);
     }
 };
 
@@ -95,9 +95,9 @@ TEST_F(EvalTest, LazyExitLeavesThePawnTableAlone) {
     ASSERT_TRUE(enginetest::setPosition(*engine, fen));
     const Board& board = engine->searchBoard;
     const PawnInfo& entry = engine->pawnTable.entries[board.pawnKey % engine->pawnTable.entryCount];
-    evaluate(*engine, 5000, 5001);
+    evaluate(engine->searchBoard, engine->pawnTable, 5000, 5001);
     EXPECT_EQ(0u, entry.pawnKey);
-    evaluate(*engine, -FullWindow, FullWindow);
+    evaluate(engine->searchBoard, engine->pawnTable, -FullWindow, FullWindow);
     EXPECT_EQ(board.pawnKey, entry.pawnKey);
 }
 
@@ -120,7 +120,9 @@ TEST(EvalSymmetry, ColourFlippedTwinsScoreAlike) {
         std::string fen = fliptest::boardFen(board, false), flipped = fliptest::flippedFen(board);
         ASSERT_TRUE(enginetest::setPosition(*engine, fen.c_str())) << fen;
         ASSERT_TRUE(enginetest::setPosition(*twin, flipped.c_str())) << flipped;
-        ASSERT_EQ(evaluate(*engine, -FullWindow, FullWindow), evaluate(*twin, -FullWindow, FullWindow)) << fen;
+        ASSERT_EQ(evaluate(engine->searchBoard, engine->pawnTable, -FullWindow, FullWindow),
+                  evaluate(twin->searchBoard, twin->pawnTable, -FullWindow, FullWindow))
+            << fen;
         ++positions;
     });
     EXPECT_GT(positions, 3000);
@@ -139,9 +141,9 @@ TEST(EvalSymmetry, SideToMoveOnlyNegates) {
         other[other.find(board.sideToMove == White ? " w " : " b ") + 1] = board.sideToMove == White ? 'b' : 'w';
         // The other side to move may leave a king in check that cannot be.
         if (!enginetest::setPosition(*engine, other.c_str())) return;
-        int otherScore = evaluate(*engine, -FullWindow, FullWindow);
+        int otherScore = evaluate(engine->searchBoard, engine->pawnTable, -FullWindow, FullWindow);
         ASSERT_TRUE(enginetest::setPosition(*engine, fen.c_str()));
-        ASSERT_EQ(-otherScore, evaluate(*engine, -FullWindow, FullWindow)) << fen;
+        ASSERT_EQ(-otherScore, evaluate(engine->searchBoard, engine->pawnTable, -FullWindow, FullWindow)) << fen;
         ++positions;
     });
     EXPECT_GT(positions, 500);

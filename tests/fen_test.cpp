@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/board.h"
+#include "board/notation.h"
 #include "tests/support/board_compare.h"
 
 namespace {

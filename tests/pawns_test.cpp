@@ -25,7 +25,7 @@ protected:
     PawnInfo pawnsOf(const char* fen) {
         EXPECT_TRUE(enginetest::setPosition(*engine, fen)) << fen;
         PawnInfo info;
-        evaluatePawns(*engine, info);
+        evaluatePawns(engine->searchBoard, engine->pawnTable, info);
         return info;
     }
 
@@ -114,7 +114,7 @@ TEST_F(PawnsTest, SecondProbeOfAStructureComesFromTheTable) {
     // Marked, the entry shows that the second probe read it.
     entry.pawnScore = 1234;
     PawnInfo second;
-    evaluatePawns(*engine, second);
+    evaluatePawns(engine->searchBoard, engine->pawnTable, second);
     EXPECT_EQ(1234, second.pawnScore);
     // The same pawns behind other pieces share the entry.
     EXPECT_EQ(1234, pawnsOf("4k3/7p/8/8/8/2P5/2P5/3QK3 w - - 0 1").pawnScore);
@@ -151,10 +151,12 @@ TEST_F(PawnsTest, TableWithoutEntriesGivesTheSameResults) {
         ASSERT_TRUE(enginetest::setPosition(*bare, fen));
         for (int probe = 0; probe < 2; ++probe) {
             PawnInfo withTable, without;
-            evaluatePawns(*engine, withTable);
-            evaluatePawns(*bare, without);
+            evaluatePawns(engine->searchBoard, engine->pawnTable, withTable);
+            evaluatePawns(bare->searchBoard, bare->pawnTable, without);
             EXPECT_EQ(0, std::memcmp(&withTable, &without, sizeof(PawnInfo))) << fen;
-            EXPECT_EQ(evaluate(*engine, -32001, 32001), evaluate(*bare, -32001, 32001)) << fen;
+            EXPECT_EQ(evaluate(engine->searchBoard, engine->pawnTable, -32001, 32001),
+                      evaluate(bare->searchBoard, bare->pawnTable, -32001, 32001))
+                << fen;
         }
     }
 }

@@ -111,7 +111,7 @@ TEST(PerftTest, EngineCountsOnItsSearchBoardAndKeepsIt) {
     Board before;
     initBoard(before);
     copyPosition(before, engine->searchBoard);
-    EXPECT_EQ(perft(*engine, 3), PerftReferences[1].leaves[2]);
+    EXPECT_EQ(perftBoard(engine->searchBoard, 3), PerftReferences[1].leaves[2]);
     EXPECT_TRUE(samePosition(before, engine->searchBoard));
 }
 
