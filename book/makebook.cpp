@@ -29,21 +29,6 @@ bool recordBefore(const BookRecord& a, const BookRecord& b) {
     return a.weight < b.weight;
 }
 
-// A '.' inside a directory name is not an extension.
-const char* finalComponent(const char* name) {
-    const char* slash = strrchr(name, '/');
-    return slash != nullptr ? slash + 1 : name;
-}
-
-const char* extensionDot(const char* name) { return strrchr(finalComponent(name), '.'); }
-
-bool equalsIgnoringCase(const char* text, const char* lower) {
-    for (; *lower != 0; ++text, ++lower) {
-        if (tolower(static_cast<unsigned char>(*text)) != *lower) return false;
-    }
-    return *text == 0;
-}
-
 // Returns the move text after the frequency, or null for a line that holds
 // no position: blank, a comment, no leading number, or frequency 0.
 const char* parseFrequency(const char* line, uint32_t& frequency) {
@@ -97,18 +82,6 @@ void writeRecords(FILE* file, const BookRecord* records, uint32_t count) {
 }
 
 }  // namespace
-
-bool isTbkName(const char* name) {
-    const char* dot = extensionDot(name);
-    return dot != nullptr && equalsIgnoringCase(dot + 1, "tbk");
-}
-
-bool bookOutputName(const char* name, char* out, int size) {
-    const char* dot = extensionDot(name);
-    int stem = dot != nullptr ? static_cast<int>(dot - name) : static_cast<int>(strlen(name));
-    int written = snprintf(out, static_cast<size_t>(size), "%.*s.tbk", stem, name);
-    return written >= 0 && written < size;
-}
 
 void makeBook(const char* name) {
     if (isTbkName(name)) {
