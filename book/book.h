@@ -7,8 +7,14 @@
 // pawn key). A TBK file is the magic "TBK\0", a big-endian record count and
 // the records sorted by checkKey, bookKey, weight: a varint checkKey delta,
 // a big-endian bookKey and a varint weight.
+//
+// A bookfile whose name ends in ".bin" is a Polyglot book instead: 16-byte
+// big-endian entries (64-bit position key, move, weight, learn data) sorted
+// by key. Its entries name the moves themselves, so a probe looks the
+// current position up once and matches the moves against the legal ones.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "board/types.h"
@@ -32,15 +38,42 @@ struct OpeningBook {
 
 extern OpeningBook openingBook;
 
+struct PolyglotEntry {
+    uint64_t key;
+    uint16_t move;  // to file, to row, from file, from row in 3 bits each, then the promotion
+    uint16_t weight;
+};
+
+struct PolyglotBook {
+    PolyglotEntry* entries;  // sorted by key, one array for the whole file
+    uint32_t entryCount;
+    uint32_t positionCount;  // distinct keys
+};
+
+extern PolyglotBook polyglotBook;
+
+// The Polyglot key of the position: the format's 64-bit keys of every piece
+// on its square, the castling rights, the en-passant file when a pawn of the
+// side to move stands ready to take, and the side to move when White.
+uint64_t polyglotKey(const Board& board);
+
 uint32_t bookKeyOf(const Board& board);
 uint32_t checkKeyOf(const Board& board);
 
-// Returns the number of positions loaded, 0 when nothing was.
+// Returns the number of positions loaded, 0 when nothing was. A name ending
+// in ".bin" (in any case) is read as a Polyglot book, any other as TBK.
 uint32_t loadBook(const char* path);
+bool isPolyglotName(const char* name);
+// Loads a Polyglot book from bytes in memory; `name` is only for messages.
+uint32_t loadPolyglotBytes(const char* name, const unsigned char* bytes, size_t size);
 // Weight of a position, 0 when the book does not hold it.
 uint32_t lookupBook(uint32_t bookKey, uint32_t checkKey);
 // Index into moves of the chosen book move, -1 when there is none.
 int probeBook(Board& board, MoveList& moves);
+// The book's weight for each of the listed legal moves (at most MaxMoves),
+// whichever kind of book is loaded; returns their total. Moves that the book
+// does not hold, and book moves that are not in the list, weigh nothing.
+uint32_t bookWeights(Board& board, const MoveList& moves, uint32_t* weights);
 // The weighted choice behind probeBook: r modulo the total weight picks the
 // smallest index whose cumulative weight exceeds it; -1 when the total is 0.
 int chooseWeighted(const uint32_t* weights, int count, uint32_t r);
@@ -55,3 +88,6 @@ void makeBook(const char* name);
 bool bookOutputName(const char* name, char* out, int size);
 // True when the final path component ends in ".tbk", in any case.
 bool isTbkName(const char* name);
+// True when the final path component's extension equals `extension` (given
+// in lower case, without the dot), in any case.
+bool hasExtension(const char* name, const char* extension);

@@ -11,6 +11,7 @@
 
 #include "board/board.h"
 #include "book/book.h"
+#include "book/book_private.h"
 #include "book/tbkformat.h"
 #include "driver/output.h"
 
@@ -76,8 +77,16 @@ uint32_t bookKeyOf(const Board& board) {
 
 uint32_t checkKeyOf(const Board& board) { return board.pawnKey; }
 
-uint32_t loadBook(const char* path) {
+void seedBookRandom() { srandom(static_cast<unsigned>(time(nullptr))); }
+
+void emptyBooks() {
     emptyBook();
+    emptyPolyglotBook();
+}
+
+uint32_t loadBook(const char* path) {
+    emptyBooks();
+    if (isPolyglotName(path)) return loadPolyglotFile(path);
     FILE* file = fopen(path, "rb");
     if (file == nullptr) return 0;
     if (!readMagic(file)) {
@@ -98,7 +107,7 @@ uint32_t loadBook(const char* path) {
             printMessage("# Opening book file (%s) has corrupt data.\n", path);
     }
     fclose(file);
-    srandom(static_cast<unsigned>(time(nullptr)));
+    seedBookRandom();
     return openingBook.positionCount;
 }
 

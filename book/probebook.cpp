@@ -5,6 +5,7 @@
 
 #include "board/board.h"
 #include "book/book.h"
+#include "book/book_private.h"
 
 namespace {
 
@@ -13,12 +14,23 @@ constexpr int LastBookMove = 30;
 
 int moveNumber(const Board& board) { return board.plyNumber / 2 + 1; }
 
-uint32_t weightAfter(Board& board, Move& move) {
+// A TBK book holds positions: each move is tried and the position it
+// reaches looked up.
+uint32_t weightAfter(Board& board, Move move) {
     makeMove(board, move);
     uint32_t bookKey = bookKeyOf(board);
     uint32_t checkKey = checkKeyOf(board);
     unmakeMove(board, move);
     return lookupBook(bookKey, checkKey);
+}
+
+uint32_t tbkWeights(Board& board, const MoveList& moves, int count, uint32_t* weights) {
+    uint32_t total = 0;
+    for (int i = 0; i < count; ++i) {
+        weights[i] = weightAfter(board, moves.moves[i]);
+        total += weights[i];
+    }
+    return total;
 }
 
 }  // namespace
@@ -43,18 +55,19 @@ uint32_t bookRandom() {
     return a ^ (b << 16) ^ (c >> 16);
 }
 
+uint32_t bookWeights(Board& board, const MoveList& moves, uint32_t* weights) {
+    int count = moves.count < MaxMoves ? static_cast<int>(moves.count) : MaxMoves;
+    if (polyglotBook.positionCount > 0) return polyglotWeights(board, moves, count, weights);
+    return tbkWeights(board, moves, count, weights);
+}
+
 int probeBook(Board& board, MoveList& moves) {
-    if (openingBook.positionCount == 0) return -1;
+    if (openingBook.positionCount == 0 && polyglotBook.positionCount == 0) return -1;
     if (moveNumber(board) > LastBookMove) return -1;
     if (moves.count == 0) return -1;
     // A MoveList never holds more than MaxMoves, so one fixed array serves.
     uint32_t weights[MaxMoves];
+    if (bookWeights(board, moves, weights) == 0) return -1;
     int count = moves.count < MaxMoves ? static_cast<int>(moves.count) : MaxMoves;
-    uint32_t total = 0;
-    for (int i = 0; i < count; ++i) {
-        weights[i] = weightAfter(board, moves.moves[i]);
-        total += weights[i];
-    }
-    if (total == 0) return -1;
     return chooseWeighted(weights, count, bookRandom());
 }

@@ -1,0 +1,105 @@
+// Reading a Polyglot book: 16-byte big-endian entries sorted by key. The
+// entry array is sized from the file's length, never from anything the file
+// claims, and a file that breaks the format keeps what came before the
+// fault, as a short TBK file does.
+#include <cstdio>
+#include <new>
+
+#include "book/book.h"
+#include "book/book_private.h"
+#include "driver/output.h"
+
+PolyglotBook polyglotBook;
+
+namespace {
+
+constexpr size_t EntrySize = 16;
+// Far beyond any real book (64 GB of entries); the count must fit 32 bits.
+constexpr size_t MaxEntries = 0xFFFFFFFFu;
+constexpr size_t EntriesPerRead = 4096;
+
+uint64_t bigEndian(const unsigned char* bytes, int size) {
+    uint64_t value = 0;
+    for (int i = 0; i < size; ++i) value = value << 8 | bytes[i];
+    return value;
+}
+
+bool reserveEntries(const char* name, size_t count) {
+    if (count > 0 && count <= MaxEntries) polyglotBook.entries = new (std::nothrow) PolyglotEntry[count];
+    if (count == 0 || polyglotBook.entries != nullptr) return true;
+    printMessage("# Opening book file (%s) is too large to load.\n", name);
+    return false;
+}
+
+// Appends whole entries after those already read; false at the first key
+// below the one before it, which is not kept.
+bool appendEntries(const unsigned char* bytes, size_t count) {
+    for (size_t i = 0; i < count; ++i, bytes += EntrySize) {
+        PolyglotEntry entry{bigEndian(bytes, 8), uint16_t(bigEndian(bytes + 8, 2)), uint16_t(bigEndian(bytes + 10, 2))};
+        uint32_t held = polyglotBook.entryCount;
+        if (held > 0 && entry.key < polyglotBook.entries[held - 1].key) return false;
+        if (held == 0 || entry.key != polyglotBook.entries[held - 1].key) ++polyglotBook.positionCount;
+        polyglotBook.entries[polyglotBook.entryCount++] = entry;
+    }
+    return true;
+}
+
+uint32_t finishLoading(const char* name, bool whole) {
+    if (!whole) printMessage("# Opening book file (%s) has corrupt data.\n", name);
+    seedBookRandom();
+    return polyglotBook.positionCount;
+}
+
+long fileSize(FILE* file) {
+    if (fseek(file, 0, SEEK_END) != 0) return -1;
+    long size = ftell(file);
+    if (fseek(file, 0, SEEK_SET) != 0) return -1;
+    return size;
+}
+
+// Reads the file's whole entries in blocks; false when a partial entry is
+// left over or the order breaks.
+bool readEntries(FILE* file, size_t capacity) {
+    static unsigned char block[EntriesPerRead * EntrySize];
+    size_t left = capacity;
+    while (left > 0) {
+        size_t wanted = left < EntriesPerRead ? left : EntriesPerRead;
+        size_t got = fread(block, 1, wanted * EntrySize, file);
+        if (!appendEntries(block, got / EntrySize)) return false;
+        if (got != wanted * EntrySize) return false;
+        left -= wanted;
+    }
+    return true;
+}
+
+}  // namespace
+
+void emptyPolyglotBook() {
+    delete[] polyglotBook.entries;
+    polyglotBook = PolyglotBook{};
+}
+
+uint32_t loadPolyglotBytes(const char* name, const unsigned char* bytes, size_t size) {
+    emptyBooks();
+    if (!reserveEntries(name, size / EntrySize)) return 0;
+    bool whole = appendEntries(bytes, polyglotBook.entries != nullptr ? size / EntrySize : 0);
+    return finishLoading(name, whole && size % EntrySize == 0);
+}
+
+uint32_t loadPolyglotFile(const char* path) {
+    FILE* file = fopen(path, "rb");
+    if (file == nullptr) return 0;
+    long size = fileSize(file);
+    if (size < 0) {
+        fclose(file);
+        return 0;
+    }
+    size_t capacity = size_t(size) / EntrySize;
+    if (!reserveEntries(path, capacity)) {
+        fclose(file);
+        return 0;
+    }
+    bool whole = readEntries(file, polyglotBook.entries != nullptr ? capacity : 0);
+    fclose(file);
+    return finishLoading(path, whole && size_t(size) % EntrySize == 0);
+}
