@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "board/board.h"
+#include "board/notation.h"
 #include "book/book.h"
 #include "tests/support/session.h"
 
@@ -177,6 +179,30 @@ TEST(SessionBook, MoveWithAndWithoutThinkingLine) {
     EXPECT_TRUE(contains(plain.output, "> move e5\n")) << plain.output;
     SessionResult posted = runSteps({send("xboard"), send("post"), send("e4"), send("quit", "move ")}, book);
     EXPECT_TRUE(contains(posted.output, "\n 0  0  0  0  e5\nmove e5\n")) << posted.output;
+}
+
+// A Polyglot book answering 1.e4 with c5 (weight 5) and with an entry
+// that names no legal move; the engine reads it from bookfile=NAME.bin.
+TEST(SessionBook, PlaysFromAPolyglotBook) {
+    Board board;
+    initBoard(board);
+    setStartPosition(board);
+    ASSERT_EQ(playMoveLine(board, "1.e4"), 0);
+    uint64_t key = polyglotKey(board);
+    std::string bytes;
+    auto entry = [&](uint16_t move, uint16_t weight) {
+        for (int shift = 56; shift >= 0; shift -= 8) bytes += char(key >> shift);
+        bytes += {char(move >> 8), char(move), char(weight >> 8), char(weight), 0, 0, 0, 0};
+    };
+    entry(uint16_t((2 + 8 * 4) | (2 + 8 * 6) << 6), 5);  // c7c5
+    entry(uint16_t((0 + 8 * 3) | (0 + 8 * 3) << 6), 9);  // a4a4
+    SessionOptions options;
+    options.files = {{"games.bin", bytes}};
+    options.arguments = {"bookfile=games.bin"};
+    options.steps = {send("e4"), send("quit", "move ")};
+    SessionResult result = runSession(options);
+    EXPECT_TRUE(contains(result.output, "# Opening book (games.bin): 1 positions.\n")) << result.output;
+    EXPECT_TRUE(contains(result.output, "> move c5\n")) << result.output;
 }
 
 // The predicted move named by the latest "# Pondering: " line.
