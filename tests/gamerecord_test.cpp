@@ -16,13 +16,6 @@ Board boardFrom(const char* fen) {
     return board;
 }
 
-Board startBoard() {
-    Board board;
-    initBoard(board);
-    setStartPosition(board);
-    return board;
-}
-
 }  // namespace
 
 TEST(InitEngine, StartsAsTheDriverExpects) {
@@ -39,7 +32,7 @@ TEST(InitEngine, StartsAsTheDriverExpects) {
     EXPECT_EQ(engine->hashAge, 0);
     EXPECT_EQ(engine->pvTable[0].length, 0u);
     EXPECT_EQ(engine->pvTable[MaxPly - 1].length, uint32_t(MaxPly - 1)) << "row 85 must read as empty";
-    Board start = startBoard();
+    Board start = movetest::startBoard();
     EXPECT_TRUE(samePosition(start, engine->gameBoard));
     EXPECT_TRUE(samePosition(start, engine->searchBoard));
 }
@@ -75,7 +68,7 @@ TEST(GameRecord, PlayAndTakeBackChangeBothBoards) {
         EXPECT_EQ(engine->historyCount, uint32_t(i));
         EXPECT_EQ(engine->hashAge, i);
     }
-    EXPECT_TRUE(samePosition(startBoard(), engine->gameBoard));
+    EXPECT_TRUE(samePosition(movetest::startBoard(), engine->gameBoard));
 }
 
 TEST(GameRecord, TakeBackOnAnEmptyRecordChangesNothing) {
@@ -105,7 +98,7 @@ TEST(GameRecord, NewGameEmptiesTheRecordButKeepsTheTable) {
     EXPECT_EQ(engine->hashAge, 2);
 
     newGame(*engine, nullptr);
-    EXPECT_TRUE(samePosition(startBoard(), engine->searchBoard));
+    EXPECT_TRUE(samePosition(movetest::startBoard(), engine->searchBoard));
     EXPECT_EQ(engine->hashAge, 3);
     ASSERT_TRUE(play(*engine, "g1f3"));
     EXPECT_EQ(probeTransTable(*engine, 3, nullptr, nullptr, nullptr), ExactScore) << "the table is not cleared";

@@ -107,15 +107,8 @@ std::map<std::string, uint32_t> weightsOf(Board& board) {
     return out;
 }
 
-Board startBoard() {
-    Board board;
-    initBoard(board);
-    setStartPosition(board);
-    return board;
-}
-
 uint64_t keyAfter(const char* moves) {
-    Board board = startBoard();
+    Board board = movetest::startBoard();
     EXPECT_EQ(playMoveLine(board, moves), 0) << moves;
     return polyglotKey(board);
 }
@@ -214,7 +207,7 @@ TEST(PolyglotBook, ReadsWhatDebiansToolWrote) {
     ASSERT_EQ(games.size(), 9u);
     std::set<uint64_t> reached;
     for (size_t game = 0; game < games.size(); ++game) {
-        Board board = startBoard();
+        Board board = movetest::startBoard();
         for (const std::string& san : games[game]) {
             uint64_t key = polyglotKey(board);
             reached.insert(key);
@@ -304,7 +297,7 @@ TEST(PolyglotBook, BrokenFilesKeepTheEntriesBeforeTheFault) {
 
 TEST(PolyglotBook, OnlyBinNamesAreReadAsPolyglot) {
     ScratchDir dir;
-    Bytes bytes = encodeEntries({{polyglotKey(startBoard()), moveCode("e2e4"), 1}});
+    Bytes bytes = encodeEntries({{polyglotKey(movetest::startBoard()), moveCode("e2e4"), 1}});
     EXPECT_EQ(loadBin(dir, bytes, "book.BIN").count, 1u);
     EXPECT_EQ(loadBin(dir, bytes, "book.bin").count, 1u);
     // Any other name is a TBK file, and these bytes are not one.

@@ -40,4 +40,11 @@ inline uint16_t loadPosition(Board& board, const char* fen) {
     return readFen(board, fen);
 }
 
+inline Board startBoard() {
+    Board board;
+    initBoard(board);
+    setStartPosition(board);
+    return board;
+}
+
 }  // namespace movetest
