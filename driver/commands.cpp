@@ -33,9 +33,11 @@ bool setForce(SearchEngine&, const CommandLine&) {
     return false;
 }
 
+// A running analysis already searches the side to move, so stopping it
+// would only leave the interface without output.
 bool go(SearchEngine&, const CommandLine&) {
     driverState.forceMode = false;
-    return true;
+    return driverState.searchState != Analysing;
 }
 
 bool setHard(SearchEngine&, const CommandLine&) {
@@ -126,12 +128,15 @@ bool setDepth(SearchEngine& engine, const CommandLine& command) {
     return false;
 }
 
-bool startAnalysis(SearchEngine& engine, const CommandLine&) {
+// Input stays polled while analysing, so that the analysis follows the
+// interface's moves. During a search for our own move the switch waits until
+// that move is announced; during an analysis it is already in force.
+bool startAnalysis(SearchEngine& engine, const CommandLine& command) {
+    if (driverState.searchState == Thinking) return deferLine(command);
+    if (driverState.searchState == Analysing) return false;
     driverState.analyzeMode = true;
     driverState.ponderEnabled = false;
     engine.maxDepth = 86;
-    engine.pollCallback = nullptr;
-    engine.pollData = 0;
     return true;
 }
 
@@ -143,10 +148,11 @@ bool setFixedTime(SearchEngine&, const CommandLine& command) {
     return false;
 }
 
+// Ends a running analysis at once; the engine then waits in force mode.
 bool exitAnalysis(SearchEngine&, const CommandLine&) {
     driverState.analyzeMode = false;
     driverState.forceMode = true;
-    return false;
+    return driverState.searchState == Analysing;
 }
 
 bool enterXboardMode(SearchEngine& engine, const CommandLine&) {

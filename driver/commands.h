@@ -24,6 +24,9 @@ const CommandEntry* findPonderCommand(const char* word);
 
 // Keeps the line for the main loop and tells the running search to stop.
 bool deferLine(const CommandLine& command);
+// True while a search for our own move or an analysis runs on the game
+// position, which commands that change it must then leave alone.
+bool gameUnderSearch();
 [[noreturn]] void quitProgram();
 void reportIllegalFen(const SearchEngine& engine);
 

@@ -14,7 +14,10 @@
 #include "driver/output.h"
 #include "search/engine.h"
 
-enum SearchState : uint8_t { Idle = 0, Thinking = 1, Pondering = 2 };
+// Analysing is a search of the game position that plays nothing: input read
+// during it is handled as during Thinking, except that a change of position
+// stops it, so that the main loop analyses the new position at once.
+enum SearchState : uint8_t { Idle = 0, Thinking = 1, Pondering = 2, Analysing = 3 };
 
 struct DriverState {
     bool forceMode;

@@ -12,8 +12,6 @@
 
 namespace {
 
-bool isThinking() { return driverState.searchState == Thinking; }
-
 struct WallTime {
     int64_t seconds;
     int64_t milliseconds;
@@ -62,36 +60,38 @@ void reportIllegalFen(const SearchEngine& engine) {
     printMessage(engine.xboardMode ? "tellusererror Illegal FEN position.\n" : "Illegal FEN position.\n");
 }
 
+// In analysis mode every change of position is analysed at once, as the
+// interface shows the analysis of whatever position it displays.
 bool runNew(SearchEngine& engine, const CommandLine& command) {
-    if (isThinking()) return deferLine(command);
+    if (gameUnderSearch()) return deferLine(command);
     newGame(engine, nullptr);
     driverState.drawOffered = false;
     driverState.zeroScoreCount = 0;
-    return false;
+    return driverState.analyzeMode;
 }
 
 bool runRemove(SearchEngine& engine, const CommandLine& command) {
-    if (isThinking()) return deferLine(command);
+    if (gameUnderSearch()) return deferLine(command);
     takeBack(engine);
     takeBack(engine);
-    return false;
+    return driverState.analyzeMode;
 }
 
 bool runUndo(SearchEngine& engine, const CommandLine& command) {
-    if (isThinking()) return deferLine(command);
+    if (gameUnderSearch()) return deferLine(command);
     takeBack(engine);
-    return false;
+    return driverState.analyzeMode;
 }
 
 bool runSetboard(SearchEngine& engine, const CommandLine& command) {
-    if (isThinking()) return deferLine(command);
+    if (gameUnderSearch()) return deferLine(command);
     newGame(engine, nullptr);
     if (!startGameFromFen(engine, command.arguments)) reportIllegalFen(engine);
     return true;
 }
 
 bool runPerft(SearchEngine& engine, const CommandLine& command) {
-    if (isThinking()) return deferLine(command);
+    if (gameUnderSearch()) return deferLine(command);
     unsigned depth = 0;
     // "%u" would take "-1" as 4294967295 plies, a count that never ends.
     const char* digits = command.arguments + strspn(command.arguments, " \t");
@@ -132,7 +132,10 @@ bool readMoveInput(SearchEngine& engine, const CommandLine& command) {
         printMessage("Error (unknown command): %s\n", command.line);
         return false;
     }
-    if (isThinking()) {
+    // An analysis follows the move: it stops, and the main loop plays the
+    // move and analyses the position after it.
+    if (driverState.searchState == Analysing) return deferLine(command);
+    if (driverState.searchState == Thinking) {
         printMessage("Error (move input while thinking): %s\n", command.line);
         return false;
     }

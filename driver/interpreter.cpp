@@ -41,6 +41,8 @@ bool deferLine(const CommandLine& command) {
     return true;
 }
 
+bool gameUnderSearch() { return driverState.searchState == Thinking || driverState.searchState == Analysing; }
+
 void quitProgram() {
     closeLog();
     exit(0);

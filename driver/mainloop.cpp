@@ -61,19 +61,23 @@ void takeTurn(SearchEngine& engine) {
     }
     if (!driverState.analyzeMode && playBookMove(engine, moves)) return;
 
+    // "exit" may end analysis mode during the search; what was started as an
+    // analysis still plays nothing.
+    bool analysing = driverState.analyzeMode;
     allocateTime(engine);
-    driverState.searchState = Thinking;
+    driverState.searchState = analysing ? Analysing : Thinking;
     int score = searchPosition(engine, &moves);
     driverState.searchState = Idle;
-    if (!driverState.analyzeMode) finishMove(engine, moves, score);
+    if (!analysing) finishMove(engine, moves, score);
 }
 
 // One pass; returns when the engine has nothing to do until the next one.
 void runOnePass(SearchEngine& engine) {
     driverState.ponderHit = false;
     Move predicted;
-    if (driverState.ponderEnabled && !driverState.forceMode && !inputPending() && choosePonderMove(engine, predicted))
-        ponder(engine, predicted);
+    // An analysis plays no moves, so it has no opponent's time to think on.
+    bool mayPonder = driverState.ponderEnabled && !driverState.forceMode && !driverState.analyzeMode;
+    if (mayPonder && !inputPending() && choosePonderMove(engine, predicted)) ponder(engine, predicted);
 
     if (driverState.ponderHit)
         playMove(engine, driverState.ponderMove);

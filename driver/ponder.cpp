@@ -19,9 +19,9 @@ void setAllLimits(SearchEngine& engine, int32_t milliseconds) {
     engine.extendedLimitMs = milliseconds;
 }
 
-// Without a predicted reply from the last search, a short search without
-// input polling puts the likeliest replies first. Installing the callback
-// afterwards also ends the silence that analysis mode left behind.
+// Without a predicted reply from the last search, a short search puts the
+// likeliest replies first. It reads no input: it runs outside any search
+// state, where a command could change the game under it.
 void orderByShortSearch(SearchEngine& engine, MoveList& moves) {
     engine.pollCallback = nullptr;
     engine.pollData = 0;

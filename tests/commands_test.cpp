@@ -52,6 +52,15 @@ protected:
         ASSERT_TRUE(playMove(*engine, move));
     }
 
+    // The line stops the search and is kept whole, the game untouched.
+    static void expectDeferred(SearchState state, const char* line, uint32_t gameMoves) {
+        driverState.searchState = state;
+        EXPECT_TRUE(run(line)) << line;
+        EXPECT_STREQ(driverState.pendingLine, line);
+        EXPECT_EQ(engine->gameMoveCount, gameMoves) << line;
+        driverState.pendingLine[0] = 0;
+    }
+
     static SearchEngine* engine;
 };
 
@@ -129,7 +138,7 @@ TEST_F(Commands, SwitchesAndResults) {
     EXPECT_TRUE(run("analyze"));
     EXPECT_TRUE(driverState.analyzeMode);
     EXPECT_FALSE(driverState.ponderEnabled);
-    EXPECT_EQ(engine->pollCallback, nullptr);
+    EXPECT_EQ(engine->pollCallback, pollInput);  // an analysis reads input like any search
     EXPECT_FALSE(run("exit"));
     EXPECT_FALSE(driverState.analyzeMode);
     EXPECT_TRUE(driverState.forceMode);
@@ -200,13 +209,8 @@ TEST_F(Commands, MoveRefusedByAFullRecord) {
 TEST_F(Commands, GameCommandsWaitForTheSearch) {
     const char* deferred[] = {"new", "perft 3", "remove", "undo", "setboard 4k3/8/8/8/8/8/4P3/4K3 b - - 0 1", "test positions.txt"};
     play("e4");
-    for (const char* line : deferred) {
-        driverState.searchState = Thinking;
-        EXPECT_TRUE(run(line)) << line;
-        EXPECT_STREQ(driverState.pendingLine, line);
-        EXPECT_EQ(engine->gameMoveCount, 1u) << line;
-        driverState.pendingLine[0] = 0;
-    }
+    for (const char* line : deferred) expectDeferred(Thinking, line, 1);
+    driverState.searchState = Thinking;
     EXPECT_TRUE(run("?"));
     bool result = true;
     EXPECT_EQ(runQuietly("e5", &result), "Error (move input while thinking): e5\n");
@@ -222,6 +226,41 @@ TEST_F(Commands, GameCommandsWaitForTheSearch) {
     EXPECT_FALSE(handleCommand(*engine));  // runs the kept line
     EXPECT_EQ(engine->gameMoveCount, 0u);
     EXPECT_EQ(driverState.pendingLine[0], 0);
+}
+
+// An analysis follows the interface: a change of position stops it so that
+// the main loop analyses the new one, "exit" ends it, and the rest leaves it
+// running. Our own search meanwhile finishes its move before analysis begins.
+TEST_F(Commands, WhileAnalysing) {
+    play("e4");
+    driverState.analyzeMode = true;
+    const char* deferred[] = {"e5", "undo", "remove", "new", "setboard 4k3/8/8/8/8/8/4P3/4K3 b - - 0 1", "perft 2"};
+    for (const char* line : deferred) expectDeferred(Analysing, line, 1);
+    driverState.searchState = Analysing;
+    for (const char* line : {".", "analyze", "go", "?", "hint", "xyz", "e4"}) {
+        bool result = true;
+        runQuietly(line, &result);
+        EXPECT_FALSE(result) << line;
+        EXPECT_EQ(driverState.pendingLine[0], 0) << line;
+    }
+    EXPECT_EQ(runQuietly("ping 5"), "pong 5\n");
+    EXPECT_TRUE(driverState.analyzeMode);
+    EXPECT_TRUE(run("exit"));
+    EXPECT_FALSE(driverState.analyzeMode);
+    EXPECT_TRUE(driverState.forceMode);
+
+    // Outside a search, a take-back or a new game in analysis mode starts
+    // the analysis of the position it leaves.
+    driverState.searchState = Idle;
+    driverState.analyzeMode = true;
+    for (const char* line : {"undo", "new", "remove"}) EXPECT_TRUE(run(line)) << line;
+    driverState.analyzeMode = false;
+    EXPECT_FALSE(run("new"));
+
+    driverState.searchState = Thinking;
+    EXPECT_TRUE(run("analyze"));
+    EXPECT_STREQ(driverState.pendingLine, "analyze");
+    EXPECT_FALSE(driverState.analyzeMode);
 }
 
 class WhilePondering : public Commands {

@@ -253,8 +253,8 @@ TEST(SessionPonder, NotFromTheInitialPosition) {
     EXPECT_FALSE(contains(result.output, "# Pondering"));
 }
 
-// Analysis searches without playing and without reading input, so a move
-// typed meanwhile is played and analysed once the budget is spent.
+// Analysis searches without playing; a move typed meanwhile stops it, and
+// the position after the move is analysed.
 TEST(SessionAnalysis, SearchesButPlaysNothing) {
     SessionResult result = runSteps({send("post"), send("st 1"), send("analyze"), send("e4"), send("exit"), send("quit")});
     ASSERT_FALSE(result.timedOut);
@@ -267,6 +267,95 @@ TEST(SessionAnalysis, DrawsArePlainText) {
     SessionResult result = runSteps({send("force"), send("setboard 8/8/8/4k3/8/8/8/4K3 w - - 0 1"), send("analyze"), send("quit")});
     EXPECT_TRUE(contains(result.output, "> No mating material\n")) << result.output;
     EXPECT_FALSE(contains(result.output, "1/2-1/2"));
+}
+
+// Positions whose thinking lines tell them apart by their move numbers.
+const std::string White30 = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 30";
+const std::string Black30 = "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 30";
+const std::string White40 = "r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/2N2N2/PPPP1PPP/R1BQK2R w KQkq - 6 40";
+
+// An interface that lets the user change the position while the engine
+// analyses expects the analysis of the new position at once.
+struct FollowCase {
+    const char* name;
+    std::vector<std::string> setup;  // in force mode, before "analyze"
+    std::string change;
+    std::string newPosition;  // only the new position's thinking lines hold this
+};
+
+const FollowCase FollowCases[] = {
+    {"Move", {"setboard " + White30}, "Bc4", "  30..."},
+    {"Undo", {"setboard " + Black30, "Nc6"}, "undo", "  30..."},
+    {"Remove", {"setboard " + Black30, "Nc6", "Bc4"}, "remove", "  30..."},
+    {"New", {"setboard " + White30}, "new", "  1."},
+    {"Setboard", {"setboard " + White30}, "setboard " + White40, "  40."},
+};
+
+class SessionAnalysisFollows : public testing::TestWithParam<FollowCase> {};
+
+// The change comes a second into the analysis; the new analysis must show
+// within 300 ms, and after "exit" the engine must answer at once.
+TEST_P(SessionAnalysisFollows, TheChangeOfPosition) {
+    const FollowCase& c = GetParam();
+    std::vector<SessionStep> steps = {send("force"), send("post"), send("st 30")};
+    for (const std::string& line : c.setup) steps.push_back(send(line));
+    steps.push_back(send("analyze"));
+    SessionStep change = send(c.change, FirstIteration);
+    change.delayMs = 1000;
+    steps.push_back(change);
+    steps.push_back(send("exit", c.newPosition));
+    steps.push_back(send("ping 9"));
+    steps.push_back(send("quit", "pong 9"));
+    SessionResult result = runSteps(steps);
+    ASSERT_FALSE(result.timedOut);
+    ASSERT_EQ(result.answerMs.size(), steps.size());
+    int following = result.answerMs[steps.size() - 3];
+    int pong = result.answerMs.back();
+    EXPECT_GE(following, 0) << result.output;
+    EXPECT_LT(following, 300) << result.output;
+    EXPECT_GE(pong, 0) << result.output;
+    EXPECT_LT(pong, 300) << result.output;
+    EXPECT_EQ(countOf(result.output, "move "), 0u) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SessionAnalysisFollows, testing::ValuesIn(FollowCases),
+                         [](const testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.name); });
+
+// Lines that leave the position alone leave the analysis running: it is not
+// started again from depth 1.
+TEST(SessionAnalysis, KeepsRunningThroughOtherLines) {
+    for (const char* line : {".", "ping 3", "analyze", "go", "?", "hint", "otim 500"}) {
+        SessionStep other = send(line, FirstIteration);
+        other.delayMs = 300;
+        SessionStep exit = send("exit", "pong 77");
+        exit.delayMs = 300;
+        SessionResult result = runSteps({send("post"), send("st 30"), send("analyze"), other, send("ping 77"), exit,
+                                         send("ping 78"), send("quit", "pong 78")});
+        ASSERT_FALSE(result.timedOut) << line;
+        std::string after = between(result.output, "pong 77", "pong 78");
+        ASSERT_FALSE(after.empty()) << line << result.output;
+        EXPECT_FALSE(contains(after, FirstIteration)) << line << result.output;
+        EXPECT_EQ(countOf(result.output, "move "), 0u) << line << result.output;
+    }
+}
+
+// "?" after an analysis has ended stops a search for our own move again.
+TEST(SessionAnalysis, MoveNowWorksAfterExit) {
+    SessionResult result = runSteps({send("post"), send("st 30"), send("analyze"), send("exit", FirstIteration),
+                                     send("go"), send("?", FirstIteration), send("quit", "move ")});
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_GE(result.answerMs.back(), 0) << result.output;
+    EXPECT_LT(result.answerMs.back(), 300) << result.output;
+    EXPECT_EQ(countOf(result.output, "move "), 1u) << result.output;
+}
+
+// The engine used to ponder after this without reading input ever again.
+TEST(SessionAnalysis, PonderingAfterExitReadsInput) {
+    SessionResult result =
+        runSteps({send("analyze"), send("exit"), send("hard"), send("go"), send("ping 1", "move "), send("quit", "pong 1")});
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(countOf(result.output, "move "), 1u) << result.output;
 }
 
 TEST(SessionAnalysis, ExitThenGoPlays) {

@@ -62,6 +62,18 @@ pid_t startProgram(const std::string& directory, const SessionOptions& options, 
     return child;
 }
 
+// Waits up to the timeout for output and appends what came; false once the
+// program has closed its output.
+bool readSome(int output, std::string& text, int timeoutMs) {
+    pollfd fd{output, POLLIN, 0};
+    if (poll(&fd, 1, timeoutMs) <= 0) return true;
+    char buffer[4096];
+    ssize_t got = read(output, buffer, sizeof buffer);
+    if (got <= 0) return false;
+    text.append(buffer, size_t(got));
+    return true;
+}
+
 }  // namespace
 
 SessionResult runSession(const SessionOptions& options) {
@@ -76,23 +88,27 @@ SessionResult runSession(const SessionOptions& options) {
     Clock::time_point deadline = Clock::now() + std::chrono::seconds(options.timeoutSeconds);
 
     size_t cursor = 0;
+    Clock::time_point lastSent = Clock::now();
     for (const SessionStep& step : options.steps) {
+        int answered = -1;
         while (!step.waitFor.empty() && Clock::now() < deadline) {
             size_t found = result.output.find(step.waitFor, cursor);
             if (found != std::string::npos) {
                 cursor = found + step.waitFor.size();
+                answered = int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastSent).count());
                 break;
             }
-            pollfd fd{output, POLLIN, 0};
-            if (poll(&fd, 1, 50) > 0) {
-                char buffer[4096];
-                ssize_t got = read(output, buffer, sizeof buffer);
-                if (got <= 0) break;
-                result.output.append(buffer, size_t(got));
-            }
+            if (!readSome(output, result.output, 50)) break;
+        }
+        result.answerMs.push_back(answered);
+        Clock::time_point pauseEnd = Clock::now() + std::chrono::milliseconds(step.delayMs);
+        while (Clock::now() < pauseEnd && Clock::now() < deadline) {
+            int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(pauseEnd - Clock::now()).count());
+            if (!readSome(output, result.output, left > 0 ? left : 0)) break;
         }
         std::string line = (step.makeLine ? step.makeLine(result.output) : step.line) + "\n";
         if (write(input, line.data(), line.size()) < 0) break;
+        lastSent = Clock::now();
     }
     close(input);
 

@@ -18,6 +18,7 @@ struct SessionStep {
     // for a reply that depends on what the engine said, such as the
     // predicted move it ponders on.
     std::function<std::string(const std::string& output)> makeLine;
+    int delayMs = 0;  // a pause after the wait, for a line that must arrive well into a search
 };
 
 struct SessionOptions {
@@ -35,6 +36,9 @@ struct SessionResult {
     bool logExists = false;
     int exitStatus = -1;  // -1 when the program did not exit by itself
     bool timedOut = false;
+    // Per step: milliseconds from sending the line before it until its
+    // awaited text appeared; -1 when it awaits nothing or the text never came.
+    std::vector<int> answerMs;
 };
 
 SessionResult runSession(const SessionOptions& options);
