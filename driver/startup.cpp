@@ -1,5 +1,6 @@
 // Start-up: the engine object, the settings, the tables, the log, the
 // banner and the book, in the order in which each depends on the last.
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -28,8 +29,10 @@ void printBanner(const SearchEngine& engine, bool configLoaded) {
     printMessage("# Futility pruning: %s.\n", engine.futilityPruning ? "on" : "off");
     printMessage("# Main hash table size: %3u MB = %8u entries.\n", engineConfig.hash, engine.transTable.entryCount);
     printMessage("# Pawn hash table size: %3u MB = %8u entries.\n", engineConfig.pawnhash, engine.pawnTable.entryCount);
-    uint32_t positions = loadBook(engineConfig.bookfile);
-    printMessage("# Opening book (%s): %u positions.\n", engineConfig.bookfile, positions);
+    char found[PATH_MAX];
+    const char* book = locateBook(engineConfig.bookfile, found, sizeof found);
+    uint32_t positions = loadBook(book);
+    printMessage("# Opening book (%s): %u positions.\n", book, positions);
 }
 
 }  // namespace

@@ -1,8 +1,17 @@
 // Start-up of the program, shared by the main loop only.
 #pragma once
 
+#include <cstddef>
+
 #include "driver/driver.h"
 
 // Creates the one engine object and brings settings, tables, log and book
 // in; the banner is the last thing it prints.
 SearchEngine& startEngine(int argc, char** argv);
+
+// The book file to load for the bookfile setting: the setting itself, unless
+// it is the default name and no such file is in the working directory; then
+// the installed book or the one beside the program, when there is one. The
+// path found is written into `path`.
+const char* locateBook(const char* setting, char* path, size_t size);
+

@@ -46,10 +46,10 @@ pid_t startProgram(const std::string& directory, const SessionOptions& options, 
         for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
         if (chdir(directory.c_str()) != 0) _exit(127);
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(TAVRIK_BINARY));
+        argv.push_back(const_cast<char*>(options.program.c_str()));
         for (const std::string& argument : options.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        execv(TAVRIK_BINARY, argv.data());
+        execv(options.program.c_str(), argv.data());
         _exit(127);
     }
     close(inPipe[0]);
@@ -80,6 +80,7 @@ SessionResult runSession(const SessionOptions& options) {
     SessionResult result;
     std::string directory = makeWorkingDirectory();
     if (directory.empty()) return result;
+    if (options.emptyBook) writeFile(directory + "/tavrik.tbk", EmptyBook);
     for (const auto& file : options.files) writeFile(directory + "/" + file.first, file.second);
 
     int input = -1, output = -1, errors = -1;
@@ -148,6 +149,15 @@ SessionResult runSession(const SessionOptions& options) {
     std::error_code ignored;
     std::filesystem::remove_all(directory, ignored);
     return result;
+}
+
+const std::string EmptyBook("TBK\0\0\0\0\0", 8);
+
+std::string copyProgram(const std::string& folder) {
+    std::string copy = folder + "/tavrik";
+    std::error_code failed;
+    std::filesystem::copy_file(TAVRIK_BINARY, copy, std::filesystem::copy_options::overwrite_existing, failed);
+    return failed ? std::string() : copy;
 }
 
 SessionResult runLines(const std::vector<std::string>& lines, const std::string& ini,

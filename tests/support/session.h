@@ -27,6 +27,11 @@ struct SessionOptions {
     std::vector<std::pair<std::string, std::string>> files;  // name, contents
     std::string logName = "tavrik.log";
     int timeoutSeconds = 60;
+    // A book of no positions in the working directory keeps the book built
+    // beside the program, or one installed on the machine, out of the
+    // session; a test of the book lookup turns it off.
+    bool emptyBook = true;
+    std::string program = TAVRIK_BINARY;
 };
 
 struct SessionResult {
@@ -42,6 +47,13 @@ struct SessionResult {
 };
 
 SessionResult runSession(const SessionOptions& options);
+
+// A copy of the program in a folder of the test's choosing, for the files
+// it looks for beside itself; returns the copy's path, empty on failure.
+std::string copyProgram(const std::string& folder);
+
+// An opening book file holding no positions.
+extern const std::string EmptyBook;
 
 // The common case: these lines, one after the other, nothing waited for.
 SessionResult runLines(const std::vector<std::string>& lines, const std::string& ini = std::string(),

@@ -1,0 +1,105 @@
+// The program started from anywhere, as a GUI or a user on the PATH starts
+// it: which book it loads, and the questions the command line may ask
+// before the engine starts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/book_files.h"
+#include "tests/support/session.h"
+
+namespace {
+
+// A book of `count` positions with made-up keys: enough for the banner's
+// count to tell which file was loaded.
+std::string bookOf(unsigned count) {
+    std::string bytes("TBK\0\0\0\0", 7);
+    bytes += char(count);
+    for (unsigned index = 0; index < count; ++index) bytes += std::string("\x01\x00\x00\x00\x00\x01", 6);
+    return bytes;
+}
+
+void writeFile(const std::string& path, const std::string& contents) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+bool installedBookPresent() { return std::filesystem::exists(TAVRIK_INSTALLED_BOOK); }
+
+struct LookupCase {
+    const char* name;
+    std::string workingBook;  // tavrik.tbk in the working directory, none when empty
+    std::string sharedBook;   // share/tavrik/tavrik.tbk of the program's tree
+    std::string besideBook;   // tavrik.tbk beside the program
+    std::vector<std::string> arguments;
+    std::string bannerLine;  // "ROOT" stands for the program's tree
+    bool needsNoInstalledBook;  // the book installed on this machine would come first
+};
+
+const LookupCase LookupCases[] = {
+    {"NoBookAnywhere", "", "", "", {}, "# Opening book (tavrik.tbk): 0 positions.\n", true},
+    {"BesideTheProgram", "", "", bookOf(2), {}, "# Opening book (ROOT/bin/tavrik.tbk): 2 positions.\n", true},
+    {"InstalledTreeBeforeBeside", "", bookOf(3), bookOf(2), {},
+     "# Opening book (ROOT/share/tavrik/tavrik.tbk): 3 positions.\n", true},
+    {"WorkingDirectoryFirst", bookOf(1), bookOf(3), bookOf(2), {}, "# Opening book (tavrik.tbk): 1 positions.\n", false},
+    {"BadWorkingBookStillWins", "TBKX", bookOf(3), bookOf(2), {},
+     "# Opening book file (tavrik.tbk) has a corrupt header.\n# Opening book (tavrik.tbk): 0 positions.\n", false},
+    {"ExplicitNameAsGiven", "", bookOf(3), bookOf(2), {"bookfile=openings.tbk"},
+     "# Opening book (openings.tbk): 0 positions.\n", false},
+    {"ExplicitOtherFormat", "", bookOf(3), bookOf(2), {"bookfile=openings.bin"},
+     "# Opening book (openings.bin): 0 positions.\n", false},
+};
+
+class SessionBookLookup : public testing::TestWithParam<LookupCase> {};
+
+// The program is a copy in ROOT/bin, started from a working directory of
+// its own, as an installed engine is.
+TEST_P(SessionBookLookup, BannerNamesTheBookLoaded) {
+    const LookupCase& c = GetParam();
+    if (c.needsNoInstalledBook && installedBookPresent()) GTEST_SKIP() << TAVRIK_INSTALLED_BOOK << " is installed";
+    booktest::ScratchDir root;
+    ASSERT_FALSE(root.path.empty());
+    std::filesystem::create_directories(root.path + "/bin");
+    SessionOptions options;
+    options.program = copyProgram(root.path + "/bin");
+    ASSERT_FALSE(options.program.empty());
+    if (!c.sharedBook.empty()) writeFile(root.path + "/share/tavrik/tavrik.tbk", c.sharedBook);
+    if (!c.besideBook.empty()) writeFile(root.path + "/bin/tavrik.tbk", c.besideBook);
+    options.emptyBook = false;
+    if (!c.workingBook.empty()) options.files.push_back({"tavrik.tbk", c.workingBook});
+    options.arguments = c.arguments;
+    options.steps.push_back(SessionStep{"quit", "", nullptr});
+
+    SessionResult result = runSession(options);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 0);
+    std::string expected = c.bannerLine;
+    size_t at = expected.find("ROOT");
+    if (at != std::string::npos) expected.replace(at, 4, root.path);
+    EXPECT_TRUE(contains(result.output, "entries.\n" + expected + "\ntavrik> ")) << expected << "---\n" << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SessionBookLookup, testing::ValuesIn(LookupCases),
+                         [](const testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
+
+// The program as built, started from an unrelated folder, finds the book
+// built beside it (or the installed one) and plays from it.
+TEST(SessionBookLookup, BuiltProgramPlaysFromItsBook) {
+    SessionOptions options;
+    options.emptyBook = false;
+    options.steps = {SessionStep{"new", "", nullptr}, SessionStep{"go", "", nullptr},
+                     SessionStep{"quit", "move ", nullptr}};
+    SessionResult result = runSession(options);
+    ASSERT_FALSE(result.timedOut);
+    size_t line = result.output.find("# Opening book (/");
+    ASSERT_NE(line, std::string::npos) << result.output;
+    EXPECT_TRUE(contains(result.output.substr(line), "/tavrik.tbk): ")) << result.output;
+    EXPECT_FALSE(contains(result.output, " 0 positions.")) << result.output;
+    EXPECT_TRUE(contains(result.output, "> move ")) << result.output;
+    EXPECT_FALSE(contains(result.output, ">>>")) << "searched instead of playing from the book\n" << result.output;
+}
+
+}  // namespace
