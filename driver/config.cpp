@@ -15,6 +15,13 @@ enum SettingKey { BookFileKey, LogFileKey, HashKey, PawnHashKey, PruningKey, Res
 constexpr const char* KeyNames[KeyCount] = {"bookfile", "logfile", "hash",  "pawnhash", "pruning",
                                             "resign",   "draw",    "log",   "useIID"};
 
+// What --help says of each key, in the order of the keys.
+constexpr const char* KeyMeanings[KeyCount] = {
+    "opening book",           "log file",           "main hash table in MB",
+    "pawn hash table in MB",  "futility pruning",   "resign hopeless games",
+    "offer and accept draws", "copy all output and every command read to the log",
+    "internal iterative deepening"};
+
 // Interfaces and users write switches in many languages and abbreviations;
 // a word counts when it and a list word are prefixes one of the other.
 constexpr const char* TrueWords[] = {"true", "yes", "on", "1", "ja", "si", "oui"};
@@ -72,7 +79,28 @@ void storeValue(int key, const char* value, EngineConfig& config) {
     }
 }
 
+// The setting as a key=value text that, given back, sets the same value.
+void formatSetting(int key, const EngineConfig& config, char* text, size_t size) {
+    const char* name = KeyNames[key];
+    const bool switches[KeyCount] = {false, false, false, false, config.pruning, config.resign, config.draw, config.log, config.useIID};
+    switch (key) {
+    case BookFileKey: snprintf(text, size, "%s=%s", name, config.bookfile); break;
+    case LogFileKey: snprintf(text, size, "%s=%s", name, config.logfile); break;
+    case HashKey: snprintf(text, size, "%s=%u", name, config.hash); break;
+    case PawnHashKey: snprintf(text, size, "%s=%u", name, config.pawnhash); break;
+    default: snprintf(text, size, "%s=%s", name, switches[key] ? "on" : "off"); break;
+    }
+}
+
 }  // namespace
+
+void printSettings(FILE* stream, const EngineConfig& config) {
+    for (int key = 0; key < KeyCount; ++key) {
+        char text[LineBufferSize + 16];
+        formatSetting(key, config, text, sizeof text);
+        fprintf(stream, "    %-20s %s\n", text, KeyMeanings[key]);
+    }
+}
 
 bool parseBool(const char* text) {
     if (*text == 0) return false;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "board/text.h"
 #include "driver/output.h"
@@ -64,6 +65,7 @@ void resetConfig(EngineConfig& config);
 bool readConfigFile(EngineConfig& config);
 bool applySetting(const char* text, EngineConfig& config);
 bool parseBool(const char* text);
+void printSettings(FILE* stream, const EngineConfig& config);  // one "key=value  meaning" line each
 
 // Command interpreter and input polling
 bool handleCommand(SearchEngine& engine);

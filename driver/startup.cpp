@@ -38,6 +38,7 @@ void printBanner(const SearchEngine& engine, bool configLoaded) {
 }  // namespace
 
 SearchEngine& startEngine(int argc, char** argv) {
+    if (answerInformationRequest(argc, argv)) exit(0);
     setvbuf(stdin, nullptr, _IONBF, 0);
     setvbuf(stdout, nullptr, _IONBF, 0);
     resetTimeControl(timeControl);

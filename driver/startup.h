@@ -15,3 +15,6 @@ SearchEngine& startEngine(int argc, char** argv);
 // path found is written into `path`.
 const char* locateBook(const char* setting, char* path, size_t size);
 
+// Prints the usage or the version line when an argument asks for one
+// (--help, -h, --version, -v) and returns true; the program then exits.
+bool answerInformationRequest(int argc, char** argv);

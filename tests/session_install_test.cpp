@@ -102,4 +102,55 @@ TEST(SessionBookLookup, BuiltProgramPlaysFromItsBook) {
     EXPECT_FALSE(contains(result.output, ">>>")) << "searched instead of playing from the book\n" << result.output;
 }
 
+const std::string UsageStart = "Usage: tavrik [key=value ...]\n";
+
+struct QuestionCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string ini;
+    std::vector<std::string> fragments;  // each must be in the output
+    bool exact;                          // the one fragment is the whole output
+};
+
+const QuestionCase QuestionCases[] = {
+    {"Help", {"--help"}, "", {UsageStart, "    bookfile=tavrik.tbk ", "    hash=16 ", "    useIID=on ", "xboard -fcp tavrik"}, false},
+    {"ShortHelp", {"-h"}, "", {UsageStart}, false},
+    // The usage shows the defaults, and the engine is not started: no
+    // settings are read, no log is opened.
+    {"HelpAfterSettings", {"hash=64", "--help"}, "log=on\npawnhash=8\n", {UsageStart, "    hash=16 ", "    pawnhash=1 "}, false},
+    {"Version", {"--version"}, "", {"Tavrik 3.6.1 b2 (IID) QM\n"}, true},
+    {"ShortVersion", {"-v"}, "", {"Tavrik 3.6.1 b2 (IID) QM\n"}, true},
+    {"FirstQuestionAnswered", {"-v", "-h"}, "", {"Tavrik 3.6.1 b2 (IID) QM\n"}, true},
+};
+
+class SessionQuestions : public testing::TestWithParam<QuestionCase> {};
+
+TEST_P(SessionQuestions, AnsweredWithoutStarting) {
+    const QuestionCase& c = GetParam();
+    SessionResult result = runLines({}, c.ini, c.arguments);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_FALSE(result.logExists);
+    EXPECT_FALSE(contains(result.output, "# Tavrik")) << result.output;
+    EXPECT_FALSE(contains(result.output, "\ntavrik> ")) << result.output;
+    if (c.exact) {
+        EXPECT_EQ(result.output, c.fragments.front());
+    }
+    for (const std::string& fragment : c.fragments) EXPECT_TRUE(contains(result.output, fragment)) << fragment << "\n---\n" << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SessionQuestions, testing::ValuesIn(QuestionCases),
+                         [](const testing::TestParamInfo<QuestionCase>& info) { return std::string(info.param.name); });
+
+// Words near the questions are parameters like any other: reported, and
+// the engine starts.
+TEST(SessionQuestions, NearMissesStartTheEngine) {
+    for (const char* word : {"-help", "help", "--h", "-version", "-V", "/h", "--help=1"}) {
+        SessionResult result = runLines({"quit"}, "", {word});
+        EXPECT_EQ(result.exitStatus, 0) << word;
+        EXPECT_TRUE(contains(result.output, std::string("Unrecognised command-line parameter: ") + word + "\n# Tavrik"))
+            << word << "\n---\n" << result.output;
+    }
+}
+
 }  // namespace
