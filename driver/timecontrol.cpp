@@ -19,6 +19,14 @@ constexpr int32_t ShortBudgetDivisor = 4;
 constexpr int32_t ExtendedBudgetFactor = 4;
 constexpr int32_t ExtendedBudgetReserveMs = 100;
 
+// The interface counts against us everything from sending its move to
+// reading ours: the stop test looks at the clock only every 1024 nodes, the
+// move must still be written and travel through the pipe, and on a loaded
+// machine the process may wait for a processor. So no budget reaches closer
+// to the end of the clock than this reserve, which grows with the clock.
+constexpr int32_t MinimumClockReserveMs = 50;
+constexpr int32_t ClockReserveShare = 100;  // a hundredth of the time left
+
 // Clock values come straight from the interface; wrap instead of invoking
 // undefined overflow on absurd ones.
 int32_t times(int32_t a, int32_t b) {
@@ -51,8 +59,17 @@ int32_t incrementTarget(const TimeControl& tc, int32_t ms) {
     return times(8, usable) / 10;
 }
 
+// The most any budget may use of `ms` milliseconds left on the clock.
+int32_t usableClock(int32_t ms) {
+    int32_t reserve = ms / ClockReserveShare;
+    if (reserve < MinimumClockReserveMs) reserve = MinimumClockReserveMs;
+    return minus(ms, reserve);
+}
+
+int32_t atMost(int32_t budget, int32_t limit) { return budget < limit ? budget : limit; }
+
 int32_t targetTime(const TimeControl& tc, int32_t ms, int plyNumber) {
-    if (tc.fixedTime) return ms;
+    if (tc.fixedTime) return usableClock(ms);
     if (tc.movesPerSession != 0) return periodTarget(tc, ms, plyNumber);
     if (tc.increment != 0) return incrementTarget(tc, ms);
     return ms / SuddenDeathMoves;
@@ -79,7 +96,9 @@ void allocateTime(SearchEngine& engine) {
         engine.shortLimitMs = engine.normalLimitMs = engine.extendedLimitMs = target;
         return;
     }
-    engine.shortLimitMs = target / ShortBudgetDivisor;
-    engine.normalLimitMs = target;
-    engine.extendedLimitMs = extended;
+    // A clock near zero gives targets that reach its end, or beyond it.
+    int32_t usable = usableClock(ms);
+    engine.shortLimitMs = atMost(target / ShortBudgetDivisor, usable);
+    engine.normalLimitMs = atMost(target, usable);
+    engine.extendedLimitMs = atMost(extended, usable);
 }

@@ -30,12 +30,21 @@ const BudgetCase BudgetCases[] = {
     {"increment 12, clock 12000", {0, 12000, 4000, 12, false}, 0, 3995, 15983, 63932},
     {"increment 12, clock 1000", {0, 1000, 4000, 12, false}, 0, 1900, 7600, 9900},
     {"increment 12, clock 50 (usable time floor)", {0, 50, 4000, 12, false}, 0, 20, 80, 320},
-    {"st 5", {0, 500, 4000, 0, true}, 0, 5000, 5000, 5000},
-    {"st 5 overrides a level", {40, 500, 4000, 3, true}, 33, 5000, 5000, 5000},
+    // A fixed time keeps back the larger of 50 ms and a hundredth, so that
+    // the move arrives before the interface's deadline.
+    {"st 1", {0, 100, 4000, 0, true}, 0, 950, 950, 950},
+    {"st 2", {0, 200, 4000, 0, true}, 0, 1950, 1950, 1950},
+    {"st 5", {0, 500, 4000, 0, true}, 0, 4950, 4950, 4950},
+    {"st 30", {0, 3000, 4000, 0, true}, 0, 29700, 29700, 29700},
+    {"st 5 overrides a level", {40, 500, 4000, 3, true}, 33, 4950, 4950, 4950},
+    {"st 0", {0, 0, 4000, 0, true}, 0, -50, -50, -50},
+    // No budget reaches into the same reserve of a clock.
+    {"level 40, clock 3000, one move left", {40, 3000, 4000, 0, false}, 79, 6250, 25000, 29700},
     {"clock 10: extended budget zero", {0, 10, 4000, 0, false}, 0, 0, 3, 0},
-    {"clock 5: extended budget negative", {0, 5, 4000, 0, false}, 0, 0, 1, -50},
-    {"negative clock", {0, -200, 4000, 0, false}, 0, -16, -66, -2100},
-    {"negative clock in a period", {40, -200, 4000, 0, false}, 0, -6, -25, -2100},
+    {"clock 5: extended budget negative", {0, 5, 4000, 0, false}, 0, 0, 0, -50},
+    {"increment 12, clock 5: the floor beyond the clock", {0, 5, 4000, 12, false}, 0, 0, 0, -50},
+    {"negative clock", {0, -200, 4000, 0, false}, 0, -2050, -2050, -2100},
+    {"negative clock in a period", {40, -200, 4000, 0, false}, 0, -2050, -2050, -2100},
 };
 
 }  // namespace
