@@ -1,5 +1,4 @@
-// Board construction, the two primitives every change is built from, and
-// the field-by-field position copy.
+// Board construction and the field-by-field position copy.
 
 #include <cstring>
 
@@ -19,31 +18,8 @@ void initBoard(Board& board) {
     std::memset(board.pinDirection, 0, sizeof board.pinDirection);
     board.squares[64] = Empty;
     board.squares[65] = 0;
+    board.occupied = 0;
     board.ownMoves.reset();
-}
-
-void placePiece(Board& board, int code, int square) {
-    int rank = rankOf(square), file = fileOf(square);
-    board.squares[square] = uint8_t(code);
-    ++board.rankCount[code][rank];
-    ++board.fileCount[code][file];
-    ++board.diagCount[code][rank + file];
-    ++board.antiDiagCount[code][rank - file + 7];
-    ++board.colourCount[code][squareColour(square)];
-    board.key ^= HashKeys[code][square];
-    if (pieceType(code) == Pawn) board.pawnKey ^= HashKeys[code][square];
-}
-
-void removePiece(Board& board, int code, int square) {
-    int rank = rankOf(square), file = fileOf(square);
-    board.squares[square] = Empty;
-    --board.rankCount[code][rank];
-    --board.fileCount[code][file];
-    --board.diagCount[code][rank + file];
-    --board.antiDiagCount[code][rank - file + 7];
-    --board.colourCount[code][squareColour(square)];
-    board.key ^= HashKeys[code][square];
-    if (pieceType(code) == Pawn) board.pawnKey ^= HashKeys[code][square];
 }
 
 MoveList& ownMoveList(Board& board) {
@@ -85,4 +61,5 @@ void copyPosition(Board& destination, const Board& source) {
     destination.castlingRights = source.castlingRights;
     destination.key = source.key;
     destination.pawnKey = source.pawnKey;
+    destination.occupied = source.occupied;
 }

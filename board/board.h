@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "board/bitboard.h"
 #include "board/geometry.h"
 #include "board/types.h"
 
@@ -35,6 +36,7 @@ struct Board {
     uint8_t castlingRights;
     uint32_t key;
     uint32_t pawnKey;
+    Bitboard occupied;                   // derived from squares, kept in step with it
     std::unique_ptr<MoveList> ownMoves;  // scratch list, created on first use
 };
 
@@ -45,8 +47,12 @@ extern uint32_t StartPawnKey;
 
 // Static data and primitives
 void initBoard(Board& board);
-void placePiece(Board& board, int code, int square);
-void removePiece(Board& board, int code, int square);
+inline void placePiece(Board& board, int code, int square);
+inline void removePiece(Board& board, int code, int square);
+// Writes one square alone, keeping the occupancy in step, for the checks
+// that edit the squares, ask for attackers and restore them; the counts and
+// keys are not touched.
+inline void editSquare(Board& board, int square, int code);
 MoveList& ownMoveList(Board& board);  // ownMoves, created on first use
 
 // Setup (reading FEN is notation, above move generation)
@@ -69,3 +75,37 @@ void copyPosition(Board& destination, const Board& source);
 // Consistency check: recomputes every count, list relation and both keys
 // from `squares`. Returns true when all agree.
 bool boardIsConsistent(const Board& board);
+
+// The two primitives every change of the position is built from; inline,
+// since every make and unmake runs two to six of them.
+inline void placePiece(Board& board, int code, int square) {
+    const int rank = rankOf(square), file = fileOf(square);
+    board.squares[square] = uint8_t(code);
+    board.occupied |= squareBit(square);
+    ++board.rankCount[code][rank];
+    ++board.fileCount[code][file];
+    ++board.diagCount[code][rank + file];
+    ++board.antiDiagCount[code][rank - file + 7];
+    ++board.colourCount[code][squareColour(square)];
+    board.key ^= HashKeys[code][square];
+    if (pieceType(code) == Pawn) board.pawnKey ^= HashKeys[code][square];
+}
+
+inline void removePiece(Board& board, int code, int square) {
+    const int rank = rankOf(square), file = fileOf(square);
+    board.squares[square] = Empty;
+    board.occupied &= ~squareBit(square);
+    --board.rankCount[code][rank];
+    --board.fileCount[code][file];
+    --board.diagCount[code][rank + file];
+    --board.antiDiagCount[code][rank - file + 7];
+    --board.colourCount[code][squareColour(square)];
+    board.key ^= HashKeys[code][square];
+    if (pieceType(code) == Pawn) board.pawnKey ^= HashKeys[code][square];
+}
+
+inline void editSquare(Board& board, int square, int code) {
+    board.squares[square] = uint8_t(code);
+    const Bitboard bit = squareBit(square);
+    board.occupied = code == Empty ? board.occupied & ~bit : board.occupied | bit;
+}

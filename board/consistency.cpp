@@ -1,6 +1,6 @@
-// Consistency check: every incremental table and both keys recomputed from
-// `squares` alone, so that any bookkeeping slip in setup or make/unmake
-// shows at the node where it happens.
+// Consistency check: every incremental table, both keys and the occupancy
+// recomputed from `squares` alone, so that any bookkeeping slip in setup or
+// make/unmake shows at the node where it happens.
 
 #include <cstring>
 
@@ -19,6 +19,7 @@ struct Recount {
     uint8_t colourCount[16][2];
     uint32_t key;
     uint32_t pawnKey;
+    Bitboard occupied;
 };
 
 bool isPieceCode(int code) { return code != Empty && code >= 1 && code <= 14 && code != 8; }
@@ -30,6 +31,7 @@ bool recount(const Board& board, Recount& r) {
         if (code == Empty) continue;
         if (!isPieceCode(code)) return false;
         int rank = rankOf(s), file = fileOf(s);
+        r.occupied |= squareBit(s);
         ++r.pieceCount[pieceColour(code)];
         ++r.codeCount[code];
         ++r.rankCount[code][rank];
@@ -82,5 +84,5 @@ bool boardIsConsistent(const Board& board) {
     if (!countsAgree(board, r)) return false;
     // With the counts equal, distinct list slots cover every piece exactly once.
     if (!pieceListAgrees(board, White) || !pieceListAgrees(board, Black)) return false;
-    return board.key == r.key && board.pawnKey == r.pawnKey;
+    return board.key == r.key && board.pawnKey == r.pawnKey && board.occupied == r.occupied;
 }

@@ -36,13 +36,13 @@ uint16_t matchKingStep(Board& board, MoveList& list, int king, int target) {
     if (nextToEnemyKing(board, target)) return ERROR_INVALID_MOVE;
     // The king leaves its square so that it cannot shield `target` from a
     // slider behind it.
-    board.squares[target] = kingCode;
-    board.squares[king] = Empty;
+    editSquare(board, target, kingCode);
+    editSquare(board, king, Empty);
     if (held != Empty) --board.codeCount[held];
     bool attacked = enemyAttacks(board, target);
     if (held != Empty) ++board.codeCount[held];
-    board.squares[king] = kingCode;
-    board.squares[target] = held;
+    editSquare(board, king, kingCode);
+    editSquare(board, target, held);
     if (attacked) return ERROR_INVALID_MOVE;
     list.moves[list.count++] = candidateMove(king, target, kingCode, held, Empty);
     return 0;
@@ -73,15 +73,15 @@ bool ownKingSafeAfter(Board& board, int origin, int target, int taken) {
     uint8_t pawn = board.squares[origin];
     uint8_t held = board.squares[target];
     uint8_t victim = board.squares[taken];
-    board.squares[taken] = Empty;
-    board.squares[origin] = Empty;
-    board.squares[target] = pawn;
+    editSquare(board, taken, Empty);
+    editSquare(board, origin, Empty);
+    editSquare(board, target, pawn);
     if (victim != Empty) --board.codeCount[victim];
     bool safe = attackersOf(board, board.sideToMove ^ 1, board.pieceList[board.sideToMove][0], nullptr) == 0;
     if (victim != Empty) ++board.codeCount[victim];
-    board.squares[target] = held;
-    board.squares[origin] = pawn;
-    board.squares[taken] = victim;
+    editSquare(board, target, held);
+    editSquare(board, origin, pawn);
+    editSquare(board, taken, victim);
     return safe;
 }
 

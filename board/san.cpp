@@ -46,11 +46,11 @@ bool keepsKingSafe(Board& board, int from, int target) {
     int colour = board.sideToMove;
     uint8_t moving = board.squares[from];
     uint8_t held = board.squares[target];
-    board.squares[target] = moving;
-    board.squares[from] = Empty;
+    editSquare(board, target, moving);
+    editSquare(board, from, Empty);
     bool safe = attackersOf(board, colour ^ 1, board.pieceList[colour][0], nullptr) == 0;
-    board.squares[from] = moving;
-    board.squares[target] = held;
+    editSquare(board, from, moving);
+    editSquare(board, target, held);
     return safe;
 }
 

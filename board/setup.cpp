@@ -56,6 +56,7 @@ void clearBoard(Board& board) {
     board.plyNumber = 0;
     board.key = 0;
     board.pawnKey = 0;
+    board.occupied = 0;
 }
 
 void setStartPosition(Board& board) {

@@ -2,7 +2,7 @@
 // met, since capturing it is a move too.
 #include "eval/eval.h"
 
-#include "board/geometry.h"
+#include "board/bitboard.h"
 
 namespace {
 
@@ -10,13 +10,9 @@ constexpr uint8_t RookDirections[4] = {N, S, W, E};
 constexpr uint8_t BishopDirections[4] = {NW, NE, SW, SE};
 
 int countLine(const Board& board, int colour, int square, uint8_t direction) {
-    int count = 0;
-    for (int s = Neighbour[square][direction]; s != NoSquare; s = Neighbour[s][direction]) {
-        int code = board.squares[s];
-        if (code != Empty) return count + (pieceColour(code) != colour ? 1 : 0);
-        ++count;
-    }
-    return count;
+    const int blocker = firstOccupied(board.occupied, square, direction);
+    if (blocker == NoSquare) return squareDistance(square, RayEnd[square][direction]);
+    return squareDistance(square, blocker) - 1 + (pieceColour(board.squares[blocker]) != colour ? 1 : 0);
 }
 
 }  // namespace

@@ -6,17 +6,6 @@
 
 namespace {
 
-// The first piece met from `square` towards the ray's end, or NoSquare.
-inline int firstPieceOnRay(const Board& board, int square, int direction) {
-    const int end = RayEnd[square][direction];
-    if (end == square) return NoSquare;
-    const int step = DirectionOffset[direction];
-    for (int t = square + step;; t += step) {
-        if (board.squares[t] != Empty) return t;
-        if (t == end) return NoSquare;
-    }
-}
-
 inline bool holdsEither(const Board& board, int square, int first, int second) {
     const int code = board.squares[square];
     return code == first || code == second;
@@ -30,7 +19,7 @@ void visitAttackers(const Board& board, int colour, int square, Report report) {
     const int bishop = makePiece(colour, Bishop), knight = makePiece(colour, Knight);
     const int rank = rankOf(square), file = fileOf(square);
     auto scan = [&](int direction, int first, int second) {
-        const int t = firstPieceOnRay(board, square, direction);
+        const int t = firstOccupied(board.occupied, square, direction);
         return t != NoSquare && holdsEither(board, t, first, second) && report(t);
     };
     if (board.codeCount[queen] + board.codeCount[rook]) {

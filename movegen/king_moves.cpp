@@ -12,11 +12,11 @@ bool besideEnemyKing(const Board& board, int square) {
 // covers the square behind the king on that line.
 bool kingStepAttacked(Board& board, int from, int to) {
     const uint8_t king = board.squares[from], target = board.squares[to];
-    board.squares[to] = king;
-    board.squares[from] = Empty;
+    editSquare(board, to, king);
+    editSquare(board, from, Empty);
     const bool attacked = squareAttacked(board, board.sideToMove ^ 1, to);
-    board.squares[from] = king;
-    board.squares[to] = target;
+    editSquare(board, from, king);
+    editSquare(board, to, target);
     return attacked;
 }
 

@@ -31,13 +31,13 @@ void addPawnMove(Board& board, MoveList& list, int from, int to, int promotionRa
 // test: it may itself block the line that the two vanished pawns opened.
 bool enPassantExposesKing(Board& board, int from, int target, int victim) {
     const uint8_t pawn = board.squares[from], victimCode = board.squares[victim];
-    board.squares[from] = Empty;
-    board.squares[victim] = Empty;
-    board.squares[target] = pawn;
+    editSquare(board, from, Empty);
+    editSquare(board, victim, Empty);
+    editSquare(board, target, pawn);
     const bool exposed = isInCheck(board);
-    board.squares[target] = Empty;
-    board.squares[victim] = victimCode;
-    board.squares[from] = pawn;
+    editSquare(board, target, Empty);
+    editSquare(board, victim, victimCode);
+    editSquare(board, from, pawn);
     return exposed;
 }
 

@@ -30,19 +30,18 @@ void generateSliderMoves(Board& board, MoveList& list, int from, const uint8_t* 
 
 void generateRayMoves(Board& board, MoveList& list, int side, int from, int direction, const SquareMask* mask,
                       bool capturesOnly) {
-    const int end = RayEnd[from][direction];
-    if (end == from) return;
     const int piece = board.squares[from];
     const int step = DirectionOffset[direction];
-    for (int t = from + step;; t += step) {
-        const int code = board.squares[t];
-        if (code != Empty) {
-            if (ContentColour[code] != side && inMask(mask, t)) appendMove(list, piece, from, t, code, Empty);
-            return;
-        }
-        if (!capturesOnly && inMask(mask, t)) appendMove(list, piece, from, t, Empty, Empty);
-        if (t == end) return;
+    const int blocker = firstOccupied(board.occupied, from, direction);
+    if (!capturesOnly) {
+        // Every square short of the first piece is empty.
+        const int stop = blocker != NoSquare ? blocker : RayEnd[from][direction] + step;
+        for (int t = from + step; t != stop; t += step)
+            if (inMask(mask, t)) appendMove(list, piece, from, t, Empty, Empty);
     }
+    if (blocker == NoSquare) return;
+    const int code = board.squares[blocker];
+    if (ContentColour[code] != side && inMask(mask, blocker)) appendMove(list, piece, from, blocker, code, Empty);
 }
 
 void generatePieceMoves(Board& board, MoveList& list, int from, const SquareMask* mask, bool capturesOnly) {

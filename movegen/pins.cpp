@@ -6,27 +6,15 @@
 
 void scanPin(Board& board, int direction, int sliderType) {
     const int side = board.sideToMove;
-    const int king = board.pieceList[side][0];
-    const int end = RayEnd[king][direction];
-    if (end == king) return;
-    const int step = DirectionOffset[direction];
-    int candidate = NoSquare;
-    for (int t = king + step;; t += step) {
-        const int code = board.squares[t];
-        if (code != Empty) {
-            if (pieceColour(code) == side) {
-                // Two own pieces on the line shield each other: neither is pinned.
-                if (candidate != NoSquare) return;
-                candidate = t;
-            } else {
-                const int type = pieceType(code);
-                if (candidate != NoSquare && (type == Queen || type == sliderType))
-                    board.pinDirection[board.listIndex[candidate]] = uint8_t(direction);
-                return;
-            }
-        }
-        if (t == end) return;
-    }
+    const int candidate = firstOccupied(board.occupied, board.pieceList[side][0], direction);
+    if (candidate == NoSquare || pieceColour(board.squares[candidate]) != side) return;
+    // Two own pieces on the line shield each other: neither is pinned.
+    const int behind = firstOccupied(board.occupied, candidate, direction);
+    if (behind == NoSquare) return;
+    const int code = board.squares[behind];
+    const int type = pieceType(code);
+    if (pieceColour(code) != side && (type == Queen || type == sliderType))
+        board.pinDirection[board.listIndex[candidate]] = uint8_t(direction);
 }
 
 void computePins(Board& board) {

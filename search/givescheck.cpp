@@ -12,14 +12,10 @@ bool lineAttack(const Board& board, int king, int d) {
     bool diagonal = IsDiagonal[d] != 0;
     int slider = makePiece(mover, diagonal ? Bishop : Rook);
     if (board.codeCount[makePiece(mover, Queen)] + board.codeCount[slider] == 0) return false;
-    int end = RayEnd[king][d];
-    for (int square = king; square != end;) {
-        square += DirectionOffset[d];
-        int piece = board.squares[square];
-        if (piece == Empty) continue;
-        return piece == makePiece(mover, Queen) || piece == slider;
-    }
-    return false;
+    int square = firstOccupied(board.occupied, king, d);
+    if (square == NoSquare) return false;
+    int piece = board.squares[square];
+    return piece == makePiece(mover, Queen) || piece == slider;
 }
 
 bool discoveredCheck(const Board& board, int king, int from) {

@@ -5,7 +5,7 @@
 // outcome; pieces behind a slider join once the slider has captured.
 #include "search/search.h"
 
-#include "board/geometry.h"
+#include "board/bitboard.h"
 #include "movegen/movegen.h"
 
 namespace {
@@ -20,7 +20,14 @@ struct Attackers {
     uint8_t squares[68];
 };
 
+// Only the counts of the attacker lists get a start value: every square is
+// written before it is read, and clearing them showed in the profile.
 struct Exchange {
+    Exchange(const Board& b, int f, int t, int colour, int32_t firstGain)
+        : board(b), from(f), to(t), moverColour(colour), gain(firstGain) {
+        side[White].count = 0;
+        side[Black].count = 0;
+    }
     const Board& board;
     int from;
     int to;
@@ -72,8 +79,9 @@ bool pawnAttacksFrom(const Board& b, int square, int to, uint8_t direction) {
 bool scanLine(Exchange& x, uint8_t d, int32_t* result) {
     const Board& b = x.board;
     const bool diagonal = IsDiagonal[d];
-    for (int s = Neighbour[x.to][d]; s != NoSquare; s = Neighbour[s][d]) {
-        if (s == x.from || b.squares[s] == Empty) continue;
+    // The moving piece has left `from`, so the scan looks through it.
+    const Bitboard occupied = b.occupied & ~squareBit(x.from);
+    for (int s = firstOccupied(occupied, x.to, d); s != NoSquare; s = firstOccupied(occupied, s, d)) {
         int type = typeOn(b, s);
         if (type == Pawn) {
             // A pawn guarding `to` diagonally may have a bishop or queen behind it.
@@ -151,12 +159,10 @@ int cheapestAttacker(const Exchange& x, const Attackers& list) {
 void addXray(Exchange& x, int square) {
     const Board& b = x.board;
     const uint8_t d = DirectionBetween[x.to][square];
-    for (int s = Neighbour[square][d]; s != NoSquare; s = Neighbour[s][d]) {
-        if (b.squares[s] == Empty) continue;
-        int type = typeOn(b, s);
-        if (type == Queen || (type == Rook && !IsDiagonal[d]) || (type == Bishop && IsDiagonal[d])) add(x, s);
-        return;
-    }
+    const int s = firstOccupied(b.occupied, square, d);
+    if (s == NoSquare) return;
+    const int type = typeOn(b, s);
+    if (type == Queen || (type == Rook && !IsDiagonal[d]) || (type == Bishop && IsDiagonal[d])) add(x, s);
 }
 
 int32_t resolve(Exchange& x, int moverType, int32_t captured) {
@@ -200,7 +206,7 @@ int staticExchange(SearchEngine& engine, int from, int to) {
     const int32_t captured = ExchangeValue[typeOn(board, to)];
     if (moverType == King) return captured;
 
-    Exchange x{board, from, to, pieceColour(mover), captured - ExchangeValue[moverType], {}};
+    Exchange x(board, from, to, pieceColour(mover), captured - ExchangeValue[moverType]);
     // Winning more than a minor piece outright: no recapture can undo it.
     if (x.gain > 300 && moverType != Rook) return x.gain;
 

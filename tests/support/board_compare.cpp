@@ -57,5 +57,6 @@ bool sameArray(const T (&a)[Size], const T (&b)[Size]) {
     if (expected.castlingRights != actual.castlingRights) return ::testing::AssertionFailure() << "castlingRights";
     if (expected.key != actual.key) return ::testing::AssertionFailure() << "key";
     if (expected.pawnKey != actual.pawnKey) return ::testing::AssertionFailure() << "pawnKey";
+    if (expected.occupied != actual.occupied) return ::testing::AssertionFailure() << "occupied";
     return ::testing::AssertionSuccess();
 }

@@ -32,7 +32,8 @@ std::string checkGeneration(Board& board, const MoveList& all) {
     copyPosition(before, board);
     MoveList captures, unchecked;
     generateMoves(board, &captures, AllPieceTypes, GenCaptures, true);
-    if (!samePosition(before, board)) return "generation changed the position";
+    // The king-step and en-passant tests edit squares and put them back.
+    if (!samePosition(before, board) || !boardIsConsistent(board)) return "generation changed the position";
     MoveList expected;
     expected.count = 0;
     for (uint32_t i = 0; i < all.count; ++i)
