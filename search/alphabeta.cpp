@@ -41,6 +41,7 @@ int nullMoveScore(SearchEngine& engine, int depth, int beta) {
     board.epSquare = NoSquare;
     ++engine.nullMoveNesting;
     int nullDepth = depth > DeepNullDepth ? depth - 4 : depth - 3;
+    if (nullDepth > 0) prefetchTransTable(engine);
     int value = -alphaBeta(engine, nullDepth, -beta, -beta + 1, false);
     --engine.nullMoveNesting;
     board.epSquare = epSquare;
@@ -155,6 +156,7 @@ int alphaBeta(SearchEngine& engine, int depth, int alpha, int beta, bool allowNu
         Move& move = list.moves[i];
         int extension = moveExtension(move, extensions, depth, engine.ply);
         searchMake(engine, move);
+        if (depth - 1 + extension > 0) prefetchTransTable(engine);
         bool check = givesCheck(engine, move);
         engine.inCheck[engine.ply] = check;
         if (futile(engine, depth, best, check, singleReply, extension)) {

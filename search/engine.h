@@ -121,6 +121,9 @@ void resizePawnTable(SearchEngine& engine, uint64_t kilobytes);
 // the process ends, such as those of the tests and benchmarks.
 void releaseTables(SearchEngine& engine);
 
+// Starts loading the bucket of the searchBoard's position into the cache,
+// so that the probe a little later finds it there; changes nothing.
+void prefetchTransTable(const SearchEngine& engine);
 // Each output may be null.
 int probeTransTable(SearchEngine& engine, int depth, int* score, Move* move, bool* singleReply);
 void storeTransTable(SearchEngine& engine, int depth, int kind, int score, const Move* move, bool singleReply);

@@ -42,7 +42,7 @@ uint32_t allocateTable(Entry*& entries, uint64_t kilobytes) {
 
 uint32_t tableKey(const Board& board) { return board.sideToMove == Black ? ~board.key : board.key; }
 
-TransEntry* bucketOf(SearchEngine& engine, uint32_t k) {
+TransEntry* bucketOf(const SearchEngine& engine, uint32_t k) {
     uint32_t slot = (k % engine.transTable.entryCount) & ~1u;
     return &engine.transTable.entries[slot];
 }
@@ -66,6 +66,14 @@ void releaseTables(SearchEngine& engine) {
 
 uint16_t packMove(const Move& move) {
     return uint16_t((move.from << 10) | (move.to << 4) | (move.promotion & 15));
+}
+
+void prefetchTransTable(const SearchEngine& engine) {
+    if (engine.transTable.entryCount == 0) return;
+    const TransEntry* bucket = bucketOf(engine, tableKey(engine.searchBoard));
+    // The two entries may straddle two cache lines.
+    __builtin_prefetch(&bucket[0]);
+    __builtin_prefetch(&bucket[1]);
 }
 
 int probeTransTable(SearchEngine& engine, int depth, int* score, Move* move, bool* singleReply) {
