@@ -1,7 +1,9 @@
 // The one entry point of move generation, and check evasions. The result is
 // exactly the legal moves: no move is made to test it. Pieces are visited in
 // piece-list order from index 1, the king last, castling queen side first.
-#include "movegen/movegen_private.h"
+#include "movegen/move_writers.h"
+
+using namespace movegen_detail;
 
 namespace {
 
@@ -9,13 +11,36 @@ bool selected(int selector, int type) { return selector == AllPieceTypes || sele
 
 // A pinned piece may only slide along its pin line, towards the pinner and
 // back towards its own king.
-void generatePinnedMoves(Board& board, MoveList& list, int from, int pin, bool capturesOnly) {
+template <bool Quiets>
+Move* pinnedMoves(const Board& board, Move* out, int side, int from, int pin) {
     const int type = pieceType(board.squares[from]);
     const bool diagonal = IsDiagonal[pin] != 0;
     if (type == Queen || (type == Rook && !diagonal) || (type == Bishop && diagonal)) {
-        generateRayMoves(board, list, board.sideToMove, from, pin, nullptr, capturesOnly);
-        generateRayMoves(board, list, board.sideToMove, from, OppositeDirection[pin], nullptr, capturesOnly);
+        out = rayMoves<Quiets>(board, out, side, from, pin, nullptr);
+        out = rayMoves<Quiets>(board, out, side, from, OppositeDirection[pin], nullptr);
     }
+    return out;
+}
+
+// The pieces other than the king when not in check, in piece-list order,
+// for one side to move and one mode.
+template <int Side, bool Quiets>
+void generateUnchecked(Board& board, MoveList& list, int selector) {
+    Move* out = list.moves + list.count;
+    const uint32_t count = board.pieceCount[Side];
+    for (uint32_t i = 1; i < count; ++i) {
+        const int from = board.pieceList[Side][i];
+        const int type = pieceType(board.squares[from]);
+        if (!selected(selector, type)) continue;
+        const int pin = board.pinDirection[i];
+        if (type == Pawn)
+            out = pawnMoves<Side, Quiets>(board, out, from, pin, nullptr);
+        else if (pin == NoDirection)
+            out = pieceMoves<Quiets>(board, out, from, nullptr);
+        else if (type != Knight)
+            out = pinnedMoves<Quiets>(board, out, Side, from, pin);
+    }
+    list.count = uint32_t(out - list.moves);
 }
 
 // The checker's square and, for a slider, the squares between it and the
@@ -75,19 +100,11 @@ void generateMoves(Board& board, MoveList* target, int selector, int mode, bool 
             return;
         }
     }
-    const bool capturesOnly = (mode & GenQuiets) == 0;
-    for (uint32_t i = 1; i < board.pieceCount[side]; ++i) {
-        const int from = board.pieceList[side][i];
-        const int type = pieceType(board.squares[from]);
-        if (!selected(selector, type)) continue;
-        const int pin = board.pinDirection[i];
-        if (type == Pawn)
-            generatePawnMoves(board, list, from, pin, nullptr, mode);
-        else if (pin == NoDirection)
-            generatePieceMoves(board, list, from, nullptr, capturesOnly);
-        else if (type != Knight)
-            generatePinnedMoves(board, list, from, pin, capturesOnly);
-    }
+    const bool quiets = (mode & GenQuiets) != 0;
+    if (side == White)
+        quiets ? generateUnchecked<White, true>(board, list, selector) : generateUnchecked<White, false>(board, list, selector);
+    else
+        quiets ? generateUnchecked<Black, true>(board, list, selector) : generateUnchecked<Black, false>(board, list, selector);
     if (!selected(selector, King)) return;
     generateKingMoves(board, list, mode);
     if (mode & GenQuiets) generateCastling(board, list);
