@@ -1,6 +1,7 @@
 // Building a TBK book from text: every line is a frequency and a move
 // sequence from the initial position, and yields the position it reaches.
-// Records are collected in one array, sorted once and written in one pass.
+// A file named .pgn is read as games instead. Records are collected in one
+// array, sorted once and written in one pass.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -12,22 +13,11 @@
 #include "board/text.h"
 #include "board/notation.h"
 #include "book/book.h"
+#include "book/bookrecords.h"
 #include "book/tbkformat.h"
 #include "driver/output.h"
 
 namespace {
-
-struct BookRecord {
-    uint32_t bookKey;
-    uint32_t checkKey;
-    uint32_t weight;
-};
-
-bool recordBefore(const BookRecord& a, const BookRecord& b) {
-    if (a.checkKey != b.checkKey) return a.checkKey < b.checkKey;
-    if (a.bookKey != b.bookKey) return a.bookKey < b.bookKey;
-    return a.weight < b.weight;
-}
 
 // Returns the move text after the frequency, or null for a line that holds
 // no position: blank, a comment, no leading number, or frequency 0.
@@ -88,7 +78,8 @@ void makeBook(const char* name) {
         printMessage("# The input file is already in \"tbk\" format.");
         return;
     }
-    FILE* text = fopen(name, "r");
+    bool games = hasExtension(name, "pgn");
+    FILE* text = fopen(name, games ? "rb" : "r");
     if (text == nullptr) {
         printMessage("# Error opening file: %s\n", name);
         return;
@@ -99,9 +90,13 @@ void makeBook(const char* name) {
         fclose(text);
         return;
     }
-    uint32_t count = collectRecords(text, records.get());
+    // A PGN book counts positions per game and merges them as it goes; a
+    // text book keeps one record per line.
+    uint32_t read = 0;
+    uint32_t count = games ? collectPgnRecords(text, records.get(), read) : collectRecords(text, records.get());
+    if (!games) read = count;
     fclose(text);
-    printMessage("# Read %u positions from %s\n", count, name);
+    printMessage("# Read %u positions from %s\n", read, name);
     std::sort(records.get(), records.get() + count, recordBefore);
 
     char outputName[2 * LineBufferSize];

@@ -9,11 +9,6 @@
 
 namespace {
 
-// The book serves the opening only: moves 1 to 30 of either side.
-constexpr int LastBookMove = 30;
-
-int moveNumber(const Board& board) { return board.plyNumber / 2 + 1; }
-
 // A TBK book holds positions: each move is tried and the position it
 // reaches looked up.
 uint32_t weightAfter(Board& board, Move move) {
@@ -63,7 +58,7 @@ uint32_t bookWeights(Board& board, const MoveList& moves, uint32_t* weights) {
 
 int probeBook(Board& board, MoveList& moves) {
     if (openingBook.positionCount == 0 && polyglotBook.positionCount == 0) return -1;
-    if (moveNumber(board) > LastBookMove) return -1;
+    if (bookMoveNumber(board.plyNumber) > LastBookMove) return -1;
     if (moves.count == 0) return -1;
     // A MoveList never holds more than MaxMoves, so one fixed array serves.
     uint32_t weights[MaxMoves];

@@ -66,6 +66,8 @@ constexpr const char* MakeBookUsage[] = {
     "Does not affect the current opening book data in memory.\n",
     "The text file should have one position per line, in the format\n",
     " '<frequency> <moves>', e.g. '1234  1.e4 c5 2.Nf3'.\n",
+    "A file named *.pgn is read as PGN games instead: each position\n",
+    "of the first 30 moves of a game counts once.\n",
     "\n",
 };
 

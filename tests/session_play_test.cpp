@@ -205,6 +205,38 @@ TEST(SessionBook, PlaysFromAPolyglotBook) {
     EXPECT_TRUE(contains(result.output, "> move c5\n")) << result.output;
 }
 
+// makebook on a PGN file at the prompt: a bad game is named, the rest is
+// built, and a later start with that book answers from it.
+TEST(SessionBook, BuildsABookFromPgnGames) {
+    const std::string games =
+        "[Event \"a\"]\r\n[Result \"1-0\"]\r\n\r\n1. e4 {best by test} c6 2. d4 d5 1-0\r\n\r\n"
+        "[Event \"b\"]\r\n[Result \"0-1\"]\r\n\r\n1. e4 c6 2. Qxf7 0-1\r\n\r\n"
+        "[Event \"c\"]\r\n[Result \"*\"]\r\n\r\n1. d4 (1. e4 e5) 1... d5 *\r\n";
+    SessionOptions build;
+    build.files = {{"Games.PGN", games}};
+    build.steps = {send("makebook Games.PGN"), send("quit")};
+    SessionResult built = runSession(build);
+    EXPECT_TRUE(contains(built.output, "# Skipped game 2 (line 9): cannot play 2.Qxf7\n"
+                                       "# Read 6 positions from Games.PGN\n"
+                                       "# Wrote 6 positions to Games.tbk\n"))
+        << built.output;
+
+    char pattern[] = "/tmp/tavrik-book-XXXXXX";
+    std::string directory = mkdtemp(pattern);
+    std::ofstream(directory + "/games.pgn", std::ios::binary) << games;
+    testing::internal::CaptureStdout();
+    makeBook((directory + "/games.pgn").c_str());
+    testing::internal::GetCapturedStdout();
+    std::ifstream in(directory + "/games.tbk", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::filesystem::remove_all(directory);
+
+    SessionResult played = runSteps({send("e4"), send("quit", "move ")}, {{"tavrik.tbk", bytes.str()}});
+    EXPECT_TRUE(contains(played.output, "# Opening book (tavrik.tbk): 6 positions.\n")) << played.output;
+    EXPECT_TRUE(contains(played.output, "> move c6\n")) << played.output;
+}
+
 // The predicted move named by the latest "# Pondering: " line.
 std::string predictedMove(const std::string& output) {
     const std::string marker = "# Pondering: ";

@@ -48,7 +48,9 @@ const ReplyCase ReplyCases[] = {
      Prompt + "\nUsage: makebook file.txt\n\nCreates Tavrik opening book (TBK) file from a text file.\n"
               "Does not affect the current opening book data in memory.\n"
               "The text file should have one position per line, in the format\n"
-              " '<frequency> <moves>', e.g. '1234  1.e4 c5 2.Nf3'.\n\n" + Prompt},
+              " '<frequency> <moves>', e.g. '1234  1.e4 c5 2.Nf3'.\n"
+              "A file named *.pgn is read as PGN games instead: each position\n"
+              "of the first 30 moves of a game counts once.\n\n" + Prompt},
     {"Protover", {"protover 2"},
      Prompt + "feature myname=\"Tavrik 3.6.1 b2 (IID) QM\"\nfeature san=1\nfeature time=1\nfeature raw=1\n"
               "feature setboard=1\nfeature playother=1\nfeature sigint=0\nfeature sigterm=0\nfeature colors=0\n"

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -93,6 +94,34 @@ inline Bytes encodeBook(const std::vector<Record>& records, int64_t declared = -
         previous = record.checkKey;
     }
     return out;
+}
+
+// Decodes a TBK file written by makeBook; false when it is malformed.
+inline bool decodeBook(const Bytes& bytes, std::vector<Record>& records) {
+    if (bytes.size() < 8 || !std::equal(bytes.begin(), bytes.begin() + 4, "TBK")) return false;
+    uint32_t count = uint32_t(bytes[4]) << 24 | uint32_t(bytes[5]) << 16 | uint32_t(bytes[6]) << 8 | bytes[7];
+    size_t at = 8;
+    auto varint = [&](uint32_t& value) {
+        value = 0;
+        for (int shift = 0; shift < 35 && at < bytes.size(); shift += 7) {
+            unsigned char byte = bytes[at++];
+            value |= uint32_t(byte & 0x7F) << shift;
+            if ((byte & 0x80) == 0) return true;
+        }
+        return false;
+    };
+    uint32_t checkKey = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t delta, weight;
+        if (!varint(delta) || at + 4 > bytes.size()) return false;
+        uint32_t bookKey = uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
+                           uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        at += 4;
+        if (!varint(weight)) return false;
+        checkKey += delta;
+        records.push_back(Record{bookKey, checkKey, weight});
+    }
+    return at == bytes.size();
 }
 
 // The keys of the position a book line reaches from the initial position.
