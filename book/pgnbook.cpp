@@ -23,10 +23,14 @@ struct PgnCollector {
     bool full;
 };
 
+// A merge passes over the whole array, so it must free a good part of it:
+// an array still this full after merging counts as a full book.
+constexpr uint32_t LeastRoomAfterMerge = MaxBookRecords / 16;
+
 bool makeRoom(PgnCollector& collector, uint32_t wanted) {
     if (collector.count + wanted <= MaxBookRecords) return true;
     collector.count = collector.sorted = mergeRecords(collector.records, collector.sorted, collector.count);
-    return collector.count + wanted <= MaxBookRecords;
+    return collector.count + wanted + LeastRoomAfterMerge <= MaxBookRecords;
 }
 
 void collectGame(void* context, const PgnGame& game) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "book/book.h"
 #include "book/bookrecords.h"
 #include "book/pgnreader.h"
+#include "movegen/movegen.h"
 #include "tests/support/book_files.h"
 #include "tests/support/move_text.h"
 #include "tests/support/stdout_capture.h"
@@ -263,4 +265,79 @@ TEST(PgnBook, MergingAddsWeightsOfEqualKeysUpToTheLimit) {
     EXPECT_EQ(records[1].weight, 6u);
     EXPECT_EQ(records[2].checkKey, 2u);
     EXPECT_EQ(records[2].weight, 3u);
+}
+
+// Damaged text (characters that mean something to PGN dropped, doubled or
+// put in at random, fed in random pieces) never crashes or hangs the
+// reader, and no game hands on more positions than the book's moves allow.
+TEST(PgnBook, DamagedTextIsReadSafely) {
+    struct Check {
+        static void game(void*, const PgnGame& game) { EXPECT_LE(game.count, 2u * 30u); }
+    };
+    const std::string significant = "[]{}()\";%$.!?*-/01=+#OxKQRBNe4\r\n \\";
+    std::mt19937 rng(16);
+    PgnReader* reader = new PgnReader;
+    StdoutCapture capture;
+    for (int round = 0; round < 300; ++round) {
+        std::string text = Games;
+        for (int change = 0; change < 1 + round % 20; ++change) {
+            size_t at = rng() % text.size();
+            switch (rng() % 3) {
+            case 0: text.erase(at, 1); break;
+            case 1: text.insert(at, 1, significant[rng() % significant.size()]); break;
+            default: text[at] = char(rng());
+            }
+        }
+        startPgn(*reader, Check::game, nullptr);
+        for (size_t at = 0; at < text.size();) {
+            size_t piece = std::min<size_t>(1 + rng() % 50, text.size() - at);
+            feedPgn(*reader, text.data() + at, piece);
+            at += piece;
+        }
+        finishPgn(*reader);
+    }
+    capture.finish();
+    delete reader;
+}
+
+// Random games reach more distinct positions than the record array holds:
+// once merging no longer frees enough of it, the book is full, the games
+// from there on are left out, and what was collected is written whole.
+TEST(PgnBook, AFullBookIsReportedAndWrittenAsFarAsItGoes) {
+    std::mt19937 rng(30);
+    std::string text;
+    constexpr int Games = 18000;
+    for (int game = 0; game < Games; ++game) {
+        Board board = movetest::startBoard();
+        for (int ply = 0; ply < 60; ++ply) {
+            MoveList list;
+            generateMoves(board, &list, AllPieceTypes, GenAll, true);
+            if (list.count == 0) break;
+            Move move = list.moves[rng() % list.count];
+            char san[SanBufferSize];
+            writeSan(board, move, san, NoSuffix);
+            if (ply % 2 == 0) text += std::to_string(ply / 2 + 1) + ".";
+            text += san;
+            text += ' ';
+            makeMove(board, move);
+        }
+        text += "*\n";
+    }
+    ScratchDir dir;
+    writeText(dir.file("random.pgn"), text);
+    StdoutCapture capture;
+    makeBook(dir.file("random.pgn").c_str());
+    std::string output = capture.finish();
+    EXPECT_TRUE(contains(output, "# Book full: positions from game ")) << output;
+    EXPECT_FALSE(contains(output, "# Skipped")) << output.substr(0, 500);
+    std::vector<Record> records;
+    ASSERT_TRUE(decodeBook(readFile(dir.file("random.tbk")), records));
+    EXPECT_GT(records.size(), MaxBookRecords - MaxBookRecords / 16);
+    EXPECT_LE(records.size(), MaxBookRecords);
+    EXPECT_TRUE(contains(output, "# Wrote " + std::to_string(records.size()) + " positions to")) << output;
+    for (size_t i = 1; i < records.size(); ++i) {  // in order, every key pair once
+        const Record& a = records[i - 1];
+        const Record& b = records[i];
+        ASSERT_TRUE(a.checkKey < b.checkKey || (a.checkKey == b.checkKey && a.bookKey < b.bookKey)) << i;
+    }
 }
