@@ -1,14 +1,19 @@
-// Book throughput: building a book from text, loading it, and probing it
+// Book throughput: building a book from text and from PGN games, loading a
+// TBK book and a Polyglot book of about a million entries, and probing each
 // from the initial position as the engine does before every book move.
 
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "bench/bench.h"
+#include "board/board.h"
 #include "book/book.h"
 #include "movegen/movegen.h"
 #include "search/engine.h"
@@ -16,6 +21,7 @@
 namespace {
 
 constexpr int TextLines = 200000;
+constexpr int PgnGames = 150000;  // 1.5 million positions: the record array fills and merges
 
 const char* const Lines[] = {
     "1.e4 e5 2.Nf3 Nc6 3.Bb5 a6 4.Ba4 Nf6 5.O-O Be7",
@@ -44,6 +50,94 @@ std::string scratchText() {
     return pattern;
 }
 
+// Probes from the initial position, as the engine does before its first move.
+void benchProbes(const char* label) {
+    static SearchEngine engine;
+    initEngine(engine);
+    MoveList list;
+    generateMoves(engine.gameBoard, &list, AllPieceTypes, GenAll, true);
+    constexpr int Probes = 200000;
+    srandom(1);
+    uint32_t checksum = 0;
+    double start = benchSeconds();
+    for (int i = 0; i < Probes; ++i) checksum += uint32_t(probeBook(engine.gameBoard, list));
+    double seconds = benchSeconds() - start;
+    std::printf("%s: %d probes of %u moves in %.3f s = %.2f us/probe (checksum %u)\n", label, Probes,
+                list.count, seconds, seconds / Probes * 1e6, checksum);
+}
+
+void putBigEndian(unsigned char* out, uint64_t value, int size) {
+    for (int i = size - 1; i >= 0; --i, value >>= 8) out[i] = static_cast<unsigned char>(value);
+}
+
+// About a million entries under random keys, two to six moves each, with
+// the initial position among them so that the probes find moves.
+std::string scratchPolyglotBook() {
+    constexpr int Keys = 250000;
+    std::mt19937_64 rng(16);
+    std::vector<uint64_t> keys(Keys);
+    for (uint64_t& key : keys) key = rng();
+    Board board;
+    initBoard(board);
+    setStartPosition(board);
+    keys[0] = polyglotKey(board);
+    std::sort(keys.begin(), keys.end());
+    char pattern[] = "/tmp/tavrik_bench_book_XXXXXX.bin";
+    int descriptor = mkstemps(pattern, 4);
+    if (descriptor < 0) return "";
+    FILE* file = fdopen(descriptor, "wb");
+    const uint16_t startMoves[] = {0x031C, 0x02DB, 0x029A, 0x0195};  // e2e4 d2d4 c2c4 g1f3
+    for (uint64_t key : keys) {
+        int moves = 2 + int(key % 5);
+        for (int m = 0; m < moves; ++m) {
+            unsigned char entry[16] = {};
+            putBigEndian(entry, key, 8);
+            putBigEndian(entry + 8, startMoves[m % 4], 2);
+            putBigEndian(entry + 10, uint64_t(1 + m), 2);
+            std::fwrite(entry, 1, sizeof entry, file);
+        }
+    }
+    std::fclose(file);
+    return pattern;
+}
+
+void benchPolyglot() {
+    std::string book = scratchPolyglotBook();
+    if (book.empty()) return;
+    double start = benchSeconds();
+    uint32_t positions = loadBook(book.c_str());
+    double loaded = benchSeconds();
+    std::printf("loadbook .bin: %u entries, %u positions in %.4f s\n", polyglotBook.entryCount, positions,
+                loaded - start);
+    benchProbes("probebook .bin");
+    unlink(book.c_str());
+}
+
+// The same lines as whole games, with the tags and results of a PGN file.
+std::string scratchPgn() {
+    char pattern[] = "/tmp/tavrik_bench_book_XXXXXX.pgn";
+    int descriptor = mkstemps(pattern, 4);
+    if (descriptor < 0) return "";
+    FILE* file = fdopen(descriptor, "w");
+    for (int i = 0; i < PgnGames; ++i)
+        std::fprintf(file, "[Event \"Bench\"]\n[Round \"%d\"]\n[Result \"1/2-1/2\"]\n\n%s {a comment} 1/2-1/2\n\n", i,
+                     Lines[i % LineCount]);
+    std::fclose(file);
+    return pattern;
+}
+
+void benchPgn() {
+    std::string games = scratchPgn();
+    if (games.empty()) return;
+    std::string book = games.substr(0, games.size() - 4) + ".tbk";
+    double start = benchSeconds();
+    makeBook(games.c_str());
+    double seconds = benchSeconds() - start;
+    std::printf("makebook .pgn: %d games in %.3f s = %.0f games/s\n", PgnGames, seconds, PgnGames / seconds);
+    unlink(games.c_str());
+    unlink(book.c_str());
+}
+
 void benchBook() {
     std::string text = scratchText();
     if (text.empty()) return;
@@ -56,21 +150,11 @@ void benchBook() {
     std::printf("makebook: %d lines in %.3f s = %.0f lines/s\n", TextLines, built - start,
                 TextLines / (built - start));
     std::printf("loadbook: %u positions in %.4f s\n", positions, loaded - built);
-
-    static SearchEngine engine;
-    initEngine(engine);
-    MoveList list;
-    generateMoves(engine.gameBoard, &list, AllPieceTypes, GenAll, true);
-    constexpr int Probes = 200000;
-    srandom(1);
-    uint32_t checksum = 0;
-    start = benchSeconds();
-    for (int i = 0; i < Probes; ++i) checksum += uint32_t(probeBook(engine.gameBoard, list));
-    double seconds = benchSeconds() - start;
-    std::printf("probebook: %d probes of %u moves in %.3f s = %.2f us/probe (checksum %u)\n", Probes,
-                list.count, seconds, seconds / Probes * 1e6, checksum);
+    benchProbes("probebook");
     unlink(text.c_str());
     unlink(book.c_str());
+    benchPgn();
+    benchPolyglot();
 }
 
 static BenchRegistrar bookReg("book", benchBook);
