@@ -127,9 +127,10 @@ void endToken(PgnReader& reader) {
         closeGame(reader);
         return;
     }
+    // Numbers and marks belong to a game but do not start one, so that a
+    // byte-order mark or stray sign before the first game is not a game.
     if (allDigits(reader.token) || isMark(reader.token)) {
-        if (!reader.gameOpen) openGame(reader);
-        reader.inMoves = true;
+        if (reader.gameOpen) reader.inMoves = true;
         return;
     }
     playToken(reader);

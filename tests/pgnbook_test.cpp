@@ -205,6 +205,8 @@ TEST(PgnBook, BadGamesAreNamedAndTheRestIsKept) {
         {"ambiguous", good + "[FEN \"4k3/8/8/8/4N3/8/4N3/4K3 w - - 0 1\"]\n1. Ng3 *\n",
          "# Skipped game 2 (line 6): cannot play 1.Ng3\n"},
         {"null move", good + "1. e4 -- 2. d4 *\n", "# Skipped game 2 (line 5): cannot play 1...--\n"},
+        {"after a byte-order mark", "\xEF\xBB\xBF" + good + "1. e4 e5 2. Ke3 *\n",
+         "# Skipped game 2 (line 5): cannot play 2.Ke3\n"},
         {"bad FEN", good + "[FEN \"8/8/8/8/8/8/8/8 w - - 0 1\"]\n\n1. e4 *\n",
          "# Skipped game 2 (line 5): the FEN tag is not a position: 8/8/8/8/8/8/8/8 w - - 0 1\n"},
         // The message names as much of it as the reader keeps.
