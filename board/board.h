@@ -40,6 +40,11 @@ struct Board {
     std::unique_ptr<MoveList> ownMoves;  // scratch list, created on first use
 };
 
+// A FEN's full-move number is read as at most this, so that the 16-bit ply
+// count has room left for a whole game record and a search on top of it and
+// never wraps (which would make a late position look like an opening).
+constexpr int32_t MaxFenMoveNumber = 20000;
+
 // Hash keys by piece code and square; rows 0, 7, 8 and 15 are zero.
 extern uint32_t HashKeys[16][64];
 extern uint32_t StartKey;

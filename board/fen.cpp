@@ -147,6 +147,7 @@ uint16_t readMoveFields(Board& board, const char* p) {
     p = skipBlanks(p);
     if (*p == 0) return 0;
     readNumber(p, number);
+    if (number > MaxFenMoveNumber) number = MaxFenMoveNumber;
     if (number >= 1) board.plyNumber = uint16_t(2u * uint32_t(number) - 2u);
     return 0;
 }

@@ -27,6 +27,8 @@ constexpr int MaxPly = 86;  // per-ply arrays; the search works at plies 0..84
 // (well under 20000 half-moves) plus the deepest search line.
 constexpr int MaxGamePlies = 20000;
 constexpr int MaxHistory = MaxGamePlies + MaxPly + 2;
+static_assert(2 * MaxFenMoveNumber - 1 + MaxHistory <= UINT16_MAX,
+              "a game set up at the highest move number never wraps the ply count");
 
 constexpr int MateValue = 32000;
 constexpr int InfiniteScore = 32001;

@@ -58,6 +58,11 @@ TEST_F(FenTest, MissingFieldsTakeTheirDefaults) {
         {"8/8/8/8/8/8/8/K6k w - - x 2", White, 2, 0},
         {"8/8/8/8/8/8/8/K6k w - -", White, 0, 0},
         {"8/8/8/8/8/8/8/K6k   w  -  -  4  5  ", White, 8, 4},
+        // A move number so high that the ply count would wrap is cut down.
+        {"8/8/8/8/8/8/8/K6k w - - 0 20000", White, 39998, 0},
+        {"8/8/8/8/8/8/8/K6k b - - 0 20000", Black, 39999, 0},
+        {"8/8/8/8/8/8/8/K6k w - - 0 32769", White, 39998, 0},
+        {"8/8/8/8/8/8/8/K6k b - - 0 99999999999", Black, 39999, 0},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(readFen(board, c.fen), 0) << c.fen;

@@ -237,6 +237,20 @@ TEST(SessionBook, BuildsABookFromPgnGames) {
     EXPECT_TRUE(contains(played.output, "> move c6\n")) << played.output;
 }
 
+// A position set up far into a game is not taken for an opening, however
+// large its move number: the search answers, not the book.
+TEST(SessionBook, NotAtAHugeMoveNumber) {
+    const std::vector<std::pair<std::string, std::string>> book = {{"tavrik.tbk", bookAnsweringE4()}};
+    SessionResult result =
+        runSteps({send("post"), send("sd 2"), send("setboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 32769"),
+                  send("quit", "move ")},
+                 book);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_TRUE(contains(result.output, "  20000...")) << result.output;
+    EXPECT_FALSE(contains(result.output, "  1...")) << result.output;
+    EXPECT_EQ(countOf(result.output, "move "), 1u) << result.output;
+}
+
 // The predicted move named by the latest "# Pondering: " line.
 std::string predictedMove(const std::string& output) {
     const std::string marker = "# Pondering: ";
