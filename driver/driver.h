@@ -78,6 +78,9 @@ void allocateTime(SearchEngine& engine);
 
 // Game end, draw offers and resignation
 void finishMove(SearchEngine& engine, MoveList& moves, int score);
+// Plays one of our own moves in the game; false, with a message, when the
+// game record is full and the move must not be announced.
+bool recordMove(SearchEngine& engine, const Move& move);
 
 // Pondering and analysis
 bool isInitialPosition(const Board& board);

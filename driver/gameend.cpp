@@ -63,7 +63,7 @@ void playFirstMove(SearchEngine& engine, MoveList& moves) {
     Move move = moves.moves[0];
     char san[SanBufferSize];
     writeSan(engine.gameBoard, move, san, CheckAndMateSuffix);
-    playMove(engine, move);
+    if (!recordMove(engine, move)) return;
     bool analysing = driverState.analyzeMode;
     if (!analysing) printMessage("move %s\n", san);
     if (isCheckmate(engine.gameBoard)) announceMate(engine.gameBoard.sideToMove, analysing);
@@ -71,6 +71,14 @@ void playFirstMove(SearchEngine& engine, MoveList& moves) {
 }
 
 }  // namespace
+
+// The interface plays every move we announce, so a move the game record
+// cannot take must not be announced: we would fall out of step with it.
+bool recordMove(SearchEngine& engine, const Move& move) {
+    if (playMove(engine, move)) return true;
+    printMessage("# The game record is full (%d half-moves): nothing more can be played.\n", MaxGamePlies);
+    return false;
+}
 
 void finishMove(SearchEngine& engine, MoveList& moves, int score) {
     if (moves.count == 0) {

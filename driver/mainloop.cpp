@@ -35,7 +35,7 @@ bool playBookMove(SearchEngine& engine, MoveList& moves) {
     char san[SanBufferSize];
     Move& move = moves.moves[index];
     writeSan(engine.gameBoard, move, san, CheckAndMateSuffix);
-    playMove(engine, move);
+    if (!recordMove(engine, move)) return true;  // a search would meet the same refusal
     if (engine.xboardMode && engine.postThinking) printMessage(" 0  0  0  0  %s\n", san);
     printMessage("move %s\n", san);
     return true;
@@ -79,10 +79,11 @@ void runOnePass(SearchEngine& engine) {
     bool mayPonder = driverState.ponderEnabled && !driverState.forceMode && !driverState.analyzeMode;
     if (mayPonder && !inputPending() && choosePonderMove(engine, predicted)) ponder(engine, predicted);
 
-    if (driverState.ponderHit)
-        playMove(engine, driverState.ponderMove);
-    else if (!handleCommand(engine))
+    if (driverState.ponderHit) {
+        if (!recordMove(engine, driverState.ponderMove)) return;
+    } else if (!handleCommand(engine)) {
         return;
+    }
 
     if (driverState.analyzeMode)
         driverState.forceMode = false;

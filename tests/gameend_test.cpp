@@ -188,6 +188,23 @@ TEST_F(FinishMove, AnalysisModePlaysSilentlyAndNamesTheMate) {
     }
 }
 
+// A move the full game record refuses is not announced, and the game
+// stays where it was.
+TEST_F(FinishMove, FullGameRecordAnnouncesNothingItCannotPlay) {
+    for (const char* fen : {Even, OnlyReply, WhiteMates}) {
+        ASSERT_TRUE(enginetest::setPosition(*engine, fen)) << fen;
+        MoveList list;
+        generateMoves(engine->gameBoard, &list, AllPieceTypes, GenAll, true);
+        uint32_t key = engine->gameBoard.key;
+        engine->gameMoveCount = MaxGamePlies;
+        std::string output = finish(list, 100);
+        engine->gameMoveCount = 0;
+        EXPECT_EQ(output, "# The game record is full (20000 half-moves): nothing more can be played.\n") << fen;
+        EXPECT_EQ(engine->gameBoard.key, key) << fen;
+        EXPECT_EQ(engine->searchBoard.key, key) << fen;
+    }
+}
+
 // Four drawn searches in a row bring the engine's own offer; the count
 // then starts again.
 TEST_F(FinishMove, RepeatedDrawnScoresOfferADrawEveryFourthMove) {

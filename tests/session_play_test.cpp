@@ -404,6 +404,53 @@ TEST(SessionAnalysis, PonderingAfterExitReadsInput) {
     EXPECT_EQ(countOf(result.output, "move "), 1u) << result.output;
 }
 
+// Entered in force mode, the moves of a game that fill all but `left` places
+// of the game record (an even number, so that White is to move), with no
+// draw to claim at the end.
+std::vector<SessionStep> gameFillingTheRecord(int left) {
+    std::vector<SessionStep> steps = {send("xboard"), send("force")};
+    const char* dance[] = {"Nf3", "Nf6", "Ng1", "Ng8"};
+    const char* finish[] = {"e4", "e5", "d4", "d5"};
+    int moves = 20000 - left;
+    int tail = moves % 4 == 0 ? 4 : moves % 4;
+    for (int ply = 0; ply < moves - tail; ++ply) steps.push_back(send(dance[ply % 4]));
+    for (int ply = 0; ply < tail; ++ply) steps.push_back(send(finish[ply]));
+    return steps;
+}
+
+const std::string RecordFull = "# The game record is full (20000 half-moves): nothing more can be played.\n";
+
+// With no room left the engine says so instead of announcing a move the
+// game could not take; once a move is taken back it plays again.
+TEST(SessionFullRecord, RefusesToMoveAndStaysInStep) {
+    std::vector<SessionStep> steps = gameFillingTheRecord(0);
+    for (const char* line : {"sd 2", "go"}) steps.push_back(send(line));
+    steps.push_back(send("Nc3", RecordFull));  // the opponent's move is refused as well
+    for (const char* line : {"undo", "go"}) steps.push_back(send(line));
+    steps.push_back(send("quit", "move "));
+    SessionResult result = runSteps(steps);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_TRUE(contains(result.output, "Error (unknown command): Nc3\n")) << result.output;
+    EXPECT_EQ(countOf(result.output, "move "), 1u) << result.output;
+    EXPECT_EQ(countOf(result.output, RecordFull), 1u) << result.output;
+}
+
+// The engine's move fills the record but one place; the predicted reply
+// takes that, and the move found by the continued search has none.
+TEST(SessionFullRecord, PonderHitAnnouncesNothingItCannotPlay) {
+    std::vector<SessionStep> steps = gameFillingTheRecord(2);
+    for (const char* line : {"hard", "post", "st 1", "go"}) steps.push_back(send(line));
+    SessionStep reply{"", "# Pondering: ", predictedMove};
+    reply.delayMs = 300;
+    steps.push_back(reply);
+    steps.push_back(send("ping 3", RecordFull));
+    steps.push_back(send("quit", "pong 3"));
+    SessionResult result = runSteps(steps);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(countOf(result.output, "move "), 1u) << result.output;
+    EXPECT_EQ(countOf(result.output, RecordFull), 1u) << result.output;
+}
+
 TEST(SessionAnalysis, ExitThenGoPlays) {
     SessionResult result = runSteps({send("st 1"), send("analyze"), send("exit"), send("sd 2"), send("go"), send("quit", "move ")});
     ASSERT_FALSE(result.timedOut);
