@@ -49,6 +49,18 @@ TransEntry* bucketOf(const SearchEngine& engine, uint32_t k) {
 
 bool isMateScore(int score) { return score > MateBound || score < -MateBound; }
 
+// Seen from a node with a legal move, no real score beats a mate in one, and
+// none is worse than being mated after one's own move and the reply.
+constexpr int QuickestMateGiven = MateValue - 1;
+constexpr int QuickestMateSuffered = 2 - MateValue;
+
+// A bound past these is the edge of a window returned by a search that never
+// looked (the stop, the ply limit); kept, it would read as a mate later.
+bool claimsTheImpossible(int kind, int nodeScore) {
+    return (kind != UpperBound && nodeScore > QuickestMateGiven) ||
+           (kind != LowerBound && nodeScore < QuickestMateSuffered);
+}
+
 }  // namespace
 
 void resizeTransTable(SearchEngine& engine, uint64_t kilobytes) {
@@ -115,7 +127,10 @@ int probeTransTable(SearchEngine& engine, int depth, int* score, Move* move, boo
 }
 
 void storeTransTable(SearchEngine& engine, int depth, int kind, int score, const Move* move, bool singleReply) {
-    if (engine.transTable.entryCount == 0) return;
+    // Once the search is stopped every node returns its alpha: nothing learnt.
+    if (engine.transTable.entryCount == 0 || engine.stopRequested) return;
+    if (isMateScore(score)) score += score > 0 ? int(engine.ply) : -int(engine.ply);
+    if (claimsTheImpossible(kind, score)) return;
     const Board& board = engine.searchBoard;
     uint32_t k = tableKey(board);
     TransEntry* bucket = bucketOf(engine, k);
@@ -149,7 +164,6 @@ void storeTransTable(SearchEngine& engine, int depth, int kind, int score, const
             target = shallower;
     }
 
-    if (isMateScore(score)) score += score > 0 ? int(engine.ply) : -int(engine.ply);
     target->key = k;
     target->pawnKey = board.pawnKey;
     target->depth = uint8_t(depth);

@@ -177,6 +177,44 @@ TEST_F(TransTableTest, MateScoresAreStoredAsDistancesFromTheNode) {
     }
 }
 
+// Window edges (32001, or a bound of 32000 - ply) come back from nodes
+// that never looked; stored, they would be read as mates at other plies.
+TEST_F(TransTableTest, NoScoreBeyondTheQuickestMatesIsStored) {
+    struct Case {
+        uint32_t ply;
+        int kind;
+        int score;
+        bool stored;
+    };
+    const Case cases[] = {
+        {0, LowerBound, 32001, false},       {0, LowerBound, 32000, false},  {5, LowerBound, 32000 - 5, false},
+        {20, LowerBound, 32000 - 12, false}, {5, ExactScore, 32000 - 5, false}, {0, UpperBound, -32001, false},
+        {3, UpperBound, -32000 + 4, false},  {3, ExactScore, -32000 + 3, false},
+        // A mate in one, being mated after one's own move, and bounds that
+        // only say what every position has (true, kept as they are).
+        {5, LowerBound, 32000 - 6, true},    {5, UpperBound, -32000 + 7, true}, {2, UpperBound, 32000 - 1, true},
+        {3, LowerBound, -32001, true},       {0, LowerBound, 100, true},
+    };
+    for (const Case& c : cases) {
+        resizeTransTable(*engine, 32);
+        engine->ply = c.ply;
+        storeTransTable(*engine, 5, c.kind, c.score, nullptr, false);
+        Probe result = probe(*engine, 5);
+        EXPECT_EQ(result.kind, c.stored ? c.kind : NoBound) << c.score << " at ply " << c.ply;
+        if (c.stored) {
+            EXPECT_EQ(result.score, c.score) << c.score << " at ply " << c.ply;
+        }
+    }
+}
+
+TEST_F(TransTableTest, AStoppedSearchStoresNothing) {
+    Move knight = coordinates(*engine, "g8f6");
+    engine->stopRequested = true;
+    storeTransTable(*engine, 5, LowerBound, 40, &knight, false);
+    EXPECT_EQ(probe(*engine, 1).kind, NoBound);
+    EXPECT_EQ(probe(*engine, 1).move.from, NoSquare);
+}
+
 TEST_F(TransTableTest, SidePawnsCastlingAndEnPassantMustAllMatch) {
     // Same placement, so the same key and pawn key, but other rights.
     const char* const variants[] = {
