@@ -28,15 +28,17 @@ RecognizerResult kingPawnKing(const Board& board, int strong) {
     int tempo = strongToMove ? 1 : 0;
     if (squareDistance(defender, pawn) + 2 + tempo < squareDistance(strongKing, pawn)) return RecogDraw;
     bool defenderOnFile = fileOf(defender) == pawnFile;
+    bool rookPawn = pawnFile == 0 || pawnFile == 7;
     // 3. A rook pawn with the defender in front of it never queens.
-    if ((pawnFile == 0 || pawnFile == 7) && defenderOnFile) return RecogDraw;
+    if (rookPawn && defenderOnFile) return RecogDraw;
     // 4. The defender blocks close in front: the opposition holds.
     int lead = defenderRank - pawnRank;
     if (defenderOnFile && pawnRank == 5 && lead == 1) return RecogDraw;
     if (defenderOnFile && pawnRank <= 4 && (lead == 1 || lead == 2)) return RecogDraw;
-    // 5. The strong king two ranks ahead of its pawn escorts it home.
+    // 5. The strong king two ranks ahead of its pawn escorts it home; not a
+    // rook pawn's, whose queening corner the defender may still reach.
     int kingFileGap = Distance[fileOf(strongKing)][pawnFile];
-    if (rankOf(strongKing) == pawnRank + 2 && kingFileGap <= 1) return win;
+    if (!rookPawn && rankOf(strongKing) == pawnRank + 2 && kingFileGap <= 1) return win;
     // 6. King in front of the pawn, defender three ranks ahead: whoever
     // must move loses the opposition, except that far up the board the
     // pawn wins anyway.

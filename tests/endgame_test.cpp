@@ -42,6 +42,13 @@ const VerdictCase VerdictCases[] = {
     {"8/3k4/8/3K4/3P4/8/8/8 b - -", -8237, "defender must give way"},
     {"3k4/8/3K4/3P4/8/8/8/8 w - -", 8322, "on the fifth the pawn wins with either to move"},
     {"3k4/8/3K4/3P4/8/8/8/8 b - -", -8317, "on the fifth, defender to move"},
+    // A rook pawn with the strong king two ranks ahead: the defender heads
+    // for the corner, so no win is claimed (these were -8157, at most -510).
+    {"8/8/5k2/7K/8/7P/8/8 b - -", 0, "h-pawn, defender on its way to h8"},
+    {"8/8/2k5/K7/8/P7/8/8 b - -", 0, "the same on the a-file"},
+    {"8/8/7p/8/7k/5K2/8/8 w - -", 0, "the same for Black's h-pawn"},
+    {"8/8/p7/8/1k6/3K4/8/8 w - -", 0, "Black's a-pawn, the defender nearer a1"},
+    {"8/8/p7/8/k7/3K4/8/8 w - -", 0, "Black's a-pawn, strong king on its file"},
     // Mating material.
     {"8/8/8/4k3/8/3B4/8/4KB2 w - -", 1, "two bishops on light squares"},
     {"7k/8/5K2/8/8/8/8/2BB4 w - -", 14082, "two bishops, defender in the corner"},
