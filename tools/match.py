@@ -8,7 +8,16 @@ and from that it checks that every move Tavrik announces is legal and
 written in SAN (with the right check and mate marks), that no side forfeits
 on time, hangs or crashes, and that every result Tavrik claims is true.
 
+It also counts the positions where Tavrik had a mate in one and whether it
+played one, the thinking lines whose score lies beyond the mate values
+(+-32000), and the repetition draws Tavrik walked into while its own last
+score said it was ahead.
+
+Games start from the initial position, or from the FENs of a file (one a
+line, '#' starts a comment); the opponent must then accept "setboard".
+
   tools/match.py --tavrik build/tavrik --games 10 --tc 40/30
+  tools/match.py --fens tools/won-endings.fen --tavrik-plays to-move --opponent /usr/games/hoichess
 """
 
 import argparse
@@ -22,6 +31,11 @@ import time
 
 FILES = "abcdefgh"
 MOVE_LINE = re.compile(r"^[a-h][1-8][a-h][1-8][qrbn]?: \d+$")
+# An xboard thinking line: depth, score, centiseconds, nodes, then the moves.
+THINKING_LINE = re.compile(r"^\s*\d+\s+(-?\d+)\s+\d+\s+\d+\s")
+MATE_VALUE = 32000
+# A repetition taken with a last score above this counts as taken while ahead.
+AHEAD = 150
 
 
 class Engine:
@@ -76,6 +90,12 @@ class Oracle:
         self.engine.send("uci")
         self._until(lambda l: l == "uciok")
         self.cache = {}
+        self.start = None  # FEN of the game's start, None for the initial position
+
+    def set_start(self, fen):
+        if fen != self.start:
+            self.start = fen
+            self.cache = {}
 
     def _until(self, stop):
         out = []
@@ -91,7 +111,8 @@ class Oracle:
         key = " ".join(moves)
         if key in self.cache:
             return self.cache[key]
-        self.engine.send("position startpos moves " + key if moves else "position startpos")
+        base = "position fen " + self.start if self.start else "position startpos"
+        self.engine.send(base + (" moves " + key if moves else ""))
         self.engine.send("d")
         self.engine.send("go perft 1")
         out = self._until(lambda l: l.startswith("Nodes searched"))
@@ -101,6 +122,15 @@ class Oracle:
         info = {"fen": fen, "check": bool(checkers), "legal": legal}
         self.cache[key] = info
         return info
+
+    def mates(self, moves):
+        """The moves that mate at once in the position after moves."""
+        found = []
+        for m in self.position(moves)["legal"]:
+            after = self.position(moves + [m])
+            if after["check"] and not after["legal"]:
+                found.append(m)
+        return found
 
     def close(self):
         self.engine.close()
@@ -240,14 +270,27 @@ def drain_ponder(engine, report):
             report["problems"].append("tavrik answered %r while waiting" % line)
 
 
-def play_game(args, oracle, game_no, tavrik_white):
+def thinking_scores(transcript):
+    """The scores of the thinking lines Tavrik printed."""
+    scores = []
+    for entry in transcript:
+        if entry.startswith("< "):
+            m = THINKING_LINE.match(entry[2:])
+            if m:
+                scores.append(int(m.group(1)))
+    return scores
+
+
+def play_game(args, oracle, game_no, tavrik_white, start_fen=None):
     level, base, inc, mps = parse_tc(args.tc)
+    oracle.set_start(start_fen)
     cwd = args.cwd or os.path.dirname(os.path.abspath(args.tavrik))
     targs = [os.path.abspath(args.tavrik)] + ([] if args.book else ["bookfile=no-book.tbk"])
     tav = Engine(targs, cwd=cwd, name="tavrik")
     opp = Engine(args.opponent.split(), name="opponent")
     report = {"game": game_no, "tavrik_white": tavrik_white, "problems": [], "ponder_hits": 0,
-              "ponders": 0, "moves": 0}
+              "ponders": 0, "moves": 0, "start": start_fen, "mate_chances": 0, "mates_played": 0,
+              "missed_mates": [], "beyond_mate": [], "last_score": None}
     ok_t, ok_o = handshake(tav), handshake(opp)
     if not (ok_t and ok_o):
         report["problems"].append("handshake failed")
@@ -256,6 +299,10 @@ def play_game(args, oracle, game_no, tavrik_white):
         return report, tav
     for e in (tav, opp):
         e.send("new")
+        if start_fen:
+            # Both wait in force mode; each is sent "go" on its first turn.
+            e.send("force")
+            e.send("setboard " + start_fen)
         e.send(level)
         e.send("post")
     if args.ponder:
@@ -272,7 +319,8 @@ def play_game(args, oracle, game_no, tavrik_white):
     history = [" ".join(first[:2])]
     result, reason = None, None
     pending = None  # the move the side to move has not been told yet
-    side = 0
+    side = 0 if first[1] == "w" else 1
+    started = set()  # engines already out of force mode
     while result is None:
         mover, waiter = (white, black) if side == 0 else (black, white)
         who = "tavrik" if mover.is_tavrik else "opponent"
@@ -299,7 +347,13 @@ def play_game(args, oracle, game_no, tavrik_white):
                 report["ponders"] += 1
                 if predicted == pending:
                     report["ponder_hits"] += 1
-        e.send(pending if pending is not None else "go")
+        if start_fen and e not in started:
+            if pending is not None:
+                e.send(pending)
+            e.send("go")
+            started.add(e)
+        else:
+            e.send(pending if pending is not None else "go")
         start = time.time()
         allowed = (per_move if fixed else mover.clock) + args.grace
         move_text, claim = None, None
@@ -353,6 +407,14 @@ def play_game(args, oracle, game_no, tavrik_white):
                 report["problems"].append("illegal or non-SAN move %r at ply %d" % (move_text, len(moves) + 1))
                 result, reason = ("0-1" if side == 0 else "1-0"), "illegal move"
                 break
+            mates = oracle.mates(moves)
+            if mates:
+                report["mate_chances"] += 1
+                if uci in mates:
+                    report["mates_played"] += 1
+                else:
+                    report["missed_mates"].append("%s played %s, mate was %s" % (
+                        info["fen"], move_text, to_san(oracle, moves, mates[0])))
             pending = uci
         else:
             uci = move_text
@@ -384,6 +446,9 @@ def play_game(args, oracle, game_no, tavrik_white):
     for eng in (tav, opp):
         eng.send(text)
     code = tav.close()
+    scores = thinking_scores(tav.transcript)
+    report["beyond_mate"] = [v for v in scores if abs(v) > MATE_VALUE]
+    report["last_score"] = scores[-1] if scores else None
     opp.close()
     if code not in (0, None) and "crash" not in reason:
         report["problems"].append("tavrik exit status %s" % code)
@@ -396,6 +461,29 @@ def score_for_tavrik(report):
         return 0.5
     white_won = r == "1-0"
     return 1.0 if white_won == report["tavrik_white"] else 0.0
+
+
+def load_fens(path):
+    fens = []
+    with open(path) as f:
+        for line in f:
+            line = line.split("#")[0].strip()
+            if line:
+                fens.append(line)
+    if not fens:
+        raise SystemExit("no FEN in %s" % path)
+    return fens
+
+
+def setup_of(args, fens, g):
+    """The start FEN (None for the initial position) and whether Tavrik is
+    White, for game index g."""
+    if not fens:
+        return None, g % 2 == 0
+    if args.tavrik_plays == "to-move":
+        fen = fens[g % len(fens)]
+        return fen, fen.split()[1] == "w"
+    return fens[(g // 2) % len(fens)], g % 2 == 0
 
 
 def main():
@@ -412,7 +500,11 @@ def main():
     ap.add_argument("--max-plies", type=int, default=400)
     ap.add_argument("--concurrency", type=int, default=1)
     ap.add_argument("--transcripts", default=None, help="folder for transcripts of games with problems")
+    ap.add_argument("--fens", default=None, help="file of start positions, one FEN a line")
+    ap.add_argument("--tavrik-plays", choices=("both", "to-move"), default="both",
+                    help="with --fens: each FEN twice, Tavrik on each side; or once, Tavrik to move")
     args = ap.parse_args()
+    fens = load_fens(args.fens) if args.fens else []
 
     reports = []
     lock = threading.Lock()
@@ -425,13 +517,20 @@ def main():
                 if not games:
                     break
                 g = games.pop(0)
-            rep, tav = play_game(args, oracle, g + 1, g % 2 == 0)
+            fen, tavrik_white = setup_of(args, fens, g)
+            rep, tav = play_game(args, oracle, g + 1, tavrik_white, fen)
             with lock:
                 reports.append(rep)
-                print("game %d: tavrik %s  %s {%s}  %d plies%s" % (
+                print("game %d: tavrik %s  %s {%s}  %d plies  mates in one %d/%d  last score %s%s%s" % (
                     rep["game"], "white" if rep["tavrik_white"] else "black", rep["result"], rep["reason"],
-                    rep["moves"], ("  PROBLEMS: " + "; ".join(rep["problems"])) if rep["problems"] else ""),
+                    rep["moves"], rep["mates_played"], rep["mate_chances"], rep["last_score"],
+                    ("  from " + fen) if fen else "",
+                    ("  PROBLEMS: " + "; ".join(rep["problems"])) if rep["problems"] else ""),
                     flush=True)
+                for miss in rep["missed_mates"]:
+                    print("  missed mate in one: " + miss, flush=True)
+                if rep["beyond_mate"]:
+                    print("  scores beyond the mate values: " + " ".join(map(str, rep["beyond_mate"])), flush=True)
                 if rep["problems"] and args.transcripts:
                     os.makedirs(args.transcripts, exist_ok=True)
                     with open(os.path.join(args.transcripts, "game%d.txt" % rep["game"]), "w") as f:
@@ -455,7 +554,19 @@ def main():
         len(reports) - wins - draws, score, len(reports), problems))
     if args.ponder:
         print("ponder searches: %d, ponder hits: %d" % (ponders, hits))
-    return 1 if problems else 0
+    chances = sum(r["mate_chances"] for r in reports)
+    played = sum(r["mates_played"] for r in reports)
+    missing = sum(1 for r in reports if r["missed_mates"])
+    beyond = sum(len(r["beyond_mate"]) for r in reports)
+    lines = sum(1 for r in reports if r["beyond_mate"])
+    repetitions = [r for r in reports if r["reason"] == "Draw by repetition"]
+    ahead = [r for r in repetitions if r["last_score"] is not None and r["last_score"] > AHEAD]
+    print("mates in one: %d of %d played (%d games missed one); thinking lines beyond +-%d: %d (in %d games)" % (
+        played, chances, missing, MATE_VALUE, beyond, lines))
+    print("repetition draws: %d, with Tavrik's last score above +%d: %d%s" % (
+        len(repetitions), AHEAD, len(ahead),
+        (" (games " + ", ".join("%d at %+d" % (r["game"], r["last_score"]) for r in ahead) + ")") if ahead else ""))
+    return 1 if problems or played < chances or beyond else 0
 
 
 if __name__ == "__main__":
