@@ -10,8 +10,9 @@ on time, hangs or crashes, and that every result Tavrik claims is true.
 
 It also counts the positions where Tavrik had a mate in one and whether it
 played one, the thinking lines whose score lies beyond the mate values
-(+-32000), and the repetition draws Tavrik walked into while its own last
-score said it was ahead.
+(+-32000), the moves scored above +150 after which the opponent could
+repeat a position for the third time, and the repetition draws Tavrik
+walked into while its own last score said it was ahead.
 
 Games start from the initial position, or from the FENs of a file (one a
 line, '#' starts a comment); the opponent must then accept "setboard".
@@ -290,7 +291,8 @@ def play_game(args, oracle, game_no, tavrik_white, start_fen=None):
     opp = Engine(args.opponent.split(), name="opponent")
     report = {"game": game_no, "tavrik_white": tavrik_white, "problems": [], "ponder_hits": 0,
               "ponders": 0, "moves": 0, "start": start_fen, "mate_chances": 0, "mates_played": 0,
-              "missed_mates": [], "beyond_mate": [], "last_score": None}
+              "missed_mates": [], "beyond_mate": [], "last_score": None,
+              "repetitions_offered": []}
     ok_t, ok_o = handshake(tav), handshake(opp)
     if not (ok_t and ok_o):
         report["problems"].append("handshake failed")
@@ -357,6 +359,7 @@ def play_game(args, oracle, game_no, tavrik_white, start_fen=None):
         start = time.time()
         allowed = (per_move if fixed else mover.clock) + args.grace
         move_text, claim = None, None
+        score = None  # of Tavrik's last thinking line for this move
         while move_text is None and claim is None:
             line, ok = e.get(start + allowed - time.time())
             if not ok:
@@ -367,6 +370,9 @@ def play_game(args, oracle, game_no, tavrik_white, start_fen=None):
                 report["problems"].append("%s crashed (exit %s)" % (who, e.proc.poll()))
                 result, reason = ("0-1" if side == 0 else "1-0"), "crash"
                 break
+            thinking = THINKING_LINE.match(line)
+            if thinking:
+                score = int(thinking.group(1))
             if line.startswith("move "):
                 move_text = line[5:].strip()
             elif line.startswith("Error") or line.startswith("Illegal") or line.startswith("tellusererror"):
@@ -426,6 +432,13 @@ def play_game(args, oracle, game_no, tavrik_white, start_fen=None):
         report["moves"] = len(moves)
         after = oracle.position(moves)
         history.append(" ".join(after["fen"].split()[:2]))
+        # A move that lets the opponent repeat the position a third time,
+        # made while Tavrik thought itself well ahead.
+        if mover.is_tavrik and score is not None and score > AHEAD:
+            for reply in after["legal"]:
+                if history.count(" ".join(oracle.position(moves + [reply])["fen"].split()[:2])) >= 2:
+                    report["repetitions_offered"].append((len(moves), score, move_text, " ".join(moves)))
+                    break
         # Tavrik announces the mate it gives right after its move.
         if mover.is_tavrik and not after["legal"] and after["check"]:
             want = "1-0 {White mates}" if side == 0 else "0-1 {Black mates}"
@@ -529,6 +542,8 @@ def main():
                     flush=True)
                 for miss in rep["missed_mates"]:
                     print("  missed mate in one: " + miss, flush=True)
+                for ply, value, text, line in rep["repetitions_offered"]:
+                    print("  let the opponent repeat at %+d: ply %d %s after %s" % (value, ply, text, line), flush=True)
                 if rep["beyond_mate"]:
                     print("  scores beyond the mate values: " + " ".join(map(str, rep["beyond_mate"])), flush=True)
                 if rep["problems"] and args.transcripts:
@@ -563,6 +578,9 @@ def main():
     ahead = [r for r in repetitions if r["last_score"] is not None and r["last_score"] > AHEAD]
     print("mates in one: %d of %d played (%d games missed one); thinking lines beyond +-%d: %d (in %d games)" % (
         played, chances, missing, MATE_VALUE, beyond, lines))
+    offered = sum(len(r["repetitions_offered"]) for r in reports)
+    print("moves scored above +%d that let the opponent repeat a third time: %d (in %d games)" % (
+        AHEAD, offered, sum(1 for r in reports if r["repetitions_offered"])))
     print("repetition draws: %d, with Tavrik's last score above +%d: %d%s" % (
         len(repetitions), AHEAD, len(ahead),
         (" (games " + ", ".join("%d at %+d" % (r["game"], r["last_score"]) for r in ahead) + ")") if ahead else ""))
