@@ -17,14 +17,15 @@ constexpr int32_t MinimumIncrementTimeMs = 100;
 constexpr int32_t SuddenDeathMoves = 30;  // plan for this many more moves
 constexpr int32_t ShortBudgetDivisor = 4;
 constexpr int32_t ExtendedBudgetFactor = 4;
-constexpr int32_t ExtendedBudgetReserveMs = 100;
 
 // The interface counts against us everything from sending its move to
 // reading ours: the stop test looks at the clock only every 1024 nodes, the
 // move must still be written and travel through the pipe, and on a loaded
-// machine the process may wait for a processor. So no budget reaches closer
-// to the end of the clock than this reserve, which grows with the clock.
-constexpr int32_t MinimumClockReserveMs = 50;
+// machine either program may wait for a processor. In XBoard games on a
+// machine with more busy processes than cores, answers came up to 190 ms
+// after the budget ran out. So no budget reaches closer to the end of the
+// clock than this reserve, which grows with the clock.
+constexpr int32_t MinimumClockReserveMs = 200;
 constexpr int32_t ClockReserveShare = 100;  // a hundredth of the time left
 
 // Clock values come straight from the interface; wrap instead of invoking
@@ -89,16 +90,14 @@ void allocateTime(SearchEngine& engine) {
     const TimeControl& tc = timeControl;
     int32_t ms = times(tc.clock, 10);
     int32_t target = targetTime(tc, ms, engine.gameBoard.plyNumber);
-    int32_t extended = times(ExtendedBudgetFactor, target);
-    // Never plan to overrun the clock itself, even in a troubled search.
-    if (int64_t(ms) <= int64_t(extended) + ExtendedBudgetReserveMs - 1) extended = minus(ms, ExtendedBudgetReserveMs);
     if (tc.fixedTime) {
         engine.shortLimitMs = engine.normalLimitMs = engine.extendedLimitMs = target;
         return;
     }
-    // A clock near zero gives targets that reach its end, or beyond it.
+    // Not even a troubled search plans to use the reserve, and a clock near
+    // zero gives targets that reach its end, or beyond it.
     int32_t usable = usableClock(ms);
     engine.shortLimitMs = atMost(target / ShortBudgetDivisor, usable);
     engine.normalLimitMs = atMost(target, usable);
-    engine.extendedLimitMs = atMost(extended, usable);
+    engine.extendedLimitMs = atMost(times(ExtendedBudgetFactor, target), usable);
 }

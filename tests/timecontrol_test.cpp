@@ -19,8 +19,8 @@ struct BudgetCase {
 // {movesPerSession, clock, opponentClock, increment, fixedTime}
 const BudgetCase BudgetCases[] = {
     {"level 40 5 0, clock 30000", {40, 30000, 4000, 0, false}, 0, 1843, 7375, 29500},
-    {"level 40, clock 1000, one move left", {40, 1000, 4000, 0, false}, 79, 2000, 8000, 9900},
-    {"level 40, clock 1000, ply 78", {40, 1000, 4000, 0, false}, 78, 2000, 8000, 9900},
+    {"level 40, clock 1000, one move left", {40, 1000, 4000, 0, false}, 79, 2000, 8000, 9800},
+    {"level 40, clock 1000, ply 78", {40, 1000, 4000, 0, false}, 78, 2000, 8000, 9800},
     {"level 40, clock 1000, new period", {40, 1000, 4000, 0, false}, 80, 50, 200, 800},
     {"level 40, clock 300", {40, 300, 4000, 0, false}, 0, 9, 37, 148},
     {"level 40, clock 1500, ply 20 (middle reserve)", {40, 1500, 4000, 0, false}, 20, 108, 433, 1732},
@@ -28,23 +28,23 @@ const BudgetCase BudgetCases[] = {
     {"sudden death, clock 30000, late", {0, 30000, 4000, 0, false}, 151, 2500, 10000, 40000},
     {"sudden death, start clock", {0, 4000, 4000, 0, false}, 0, 333, 1333, 5332},
     {"increment 12, clock 12000", {0, 12000, 4000, 12, false}, 0, 3995, 15983, 63932},
-    {"increment 12, clock 1000", {0, 1000, 4000, 12, false}, 0, 1900, 7600, 9900},
-    {"increment 12, clock 50 (usable time floor)", {0, 50, 4000, 12, false}, 0, 20, 80, 320},
-    // A fixed time keeps back the larger of 50 ms and a hundredth, so that
+    {"increment 12, clock 1000", {0, 1000, 4000, 12, false}, 0, 1900, 7600, 9800},
+    {"increment 12, clock 50 (usable time floor)", {0, 50, 4000, 12, false}, 0, 20, 80, 300},
+    // A fixed time keeps back the larger of 200 ms and a hundredth, so that
     // the move arrives before the interface's deadline.
-    {"st 1", {0, 100, 4000, 0, true}, 0, 950, 950, 950},
-    {"st 2", {0, 200, 4000, 0, true}, 0, 1950, 1950, 1950},
-    {"st 5", {0, 500, 4000, 0, true}, 0, 4950, 4950, 4950},
+    {"st 1", {0, 100, 4000, 0, true}, 0, 800, 800, 800},
+    {"st 2", {0, 200, 4000, 0, true}, 0, 1800, 1800, 1800},
+    {"st 5", {0, 500, 4000, 0, true}, 0, 4800, 4800, 4800},
     {"st 30", {0, 3000, 4000, 0, true}, 0, 29700, 29700, 29700},
-    {"st 5 overrides a level", {40, 500, 4000, 3, true}, 33, 4950, 4950, 4950},
-    {"st 0", {0, 0, 4000, 0, true}, 0, -50, -50, -50},
+    {"st 5 overrides a level", {40, 500, 4000, 3, true}, 33, 4800, 4800, 4800},
+    {"st 0", {0, 0, 4000, 0, true}, 0, -200, -200, -200},
     // No budget reaches into the same reserve of a clock.
     {"level 40, clock 3000, one move left", {40, 3000, 4000, 0, false}, 79, 6250, 25000, 29700},
-    {"clock 10: extended budget zero", {0, 10, 4000, 0, false}, 0, 0, 3, 0},
-    {"clock 5: extended budget negative", {0, 5, 4000, 0, false}, 0, 0, 0, -50},
-    {"increment 12, clock 5: the floor beyond the clock", {0, 5, 4000, 12, false}, 0, 0, 0, -50},
-    {"negative clock", {0, -200, 4000, 0, false}, 0, -2050, -2050, -2100},
-    {"negative clock in a period", {40, -200, 4000, 0, false}, 0, -2050, -2050, -2100},
+    {"clock 20: the reserve is all there is", {0, 20, 4000, 0, false}, 0, 0, 0, 0},
+    {"clock 10: budgets negative", {0, 10, 4000, 0, false}, 0, -100, -100, -100},
+    {"increment 12, clock 5: the floor beyond the clock", {0, 5, 4000, 12, false}, 0, -150, -150, -150},
+    {"negative clock", {0, -200, 4000, 0, false}, 0, -2200, -2200, -2200},
+    {"negative clock in a period", {40, -200, 4000, 0, false}, 0, -2200, -2200, -2200},
 };
 
 }  // namespace
