@@ -34,5 +34,8 @@ bool timeUp(SearchEngine& engine) {
     engine.stopRequested = elapsedMs(engine) > limit;
     if (engine.stopRequested) return true;
     if (engine.pollCallback) engine.stopRequested = engine.pollCallback(engine, engine.pollData);
+    // The input is read before the node limit ends the search, so that even
+    // a search bounded to its first poll sees a waiting command.
+    if (engine.nodeLimit != 0 && engine.nodeCount >= engine.nodeLimit) engine.stopRequested = true;
     return engine.stopRequested;
 }

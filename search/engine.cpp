@@ -52,6 +52,7 @@ void initEngine(SearchEngine& engine) {
     engine.futilityPruning = false;
     engine.useIID = true;
     engine.historyCount = 0;
+    engine.nodeLimit = 0;
     clearSearchState(engine);
     engine.transTable = TransTable{0, nullptr};
     engine.pawnTable = PawnTable{0, nullptr};

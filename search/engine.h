@@ -81,6 +81,9 @@ struct SearchEngine {
     bool useIID;  // internal iterative deepening
     FILE* logStream;
     uint32_t nodeCount;
+    // Searches stop once this many nodes are counted (0: no limit); it is
+    // looked at with the clock, so a search may run up to 1023 nodes over.
+    uint32_t nodeLimit;
     int64_t startTime[2];  // whole seconds, milliseconds within the second
     bool stopRequested;
     uint32_t ply;

@@ -196,3 +196,31 @@ TEST(Search, ThinkingLinesHaveTheConsoleLayout) {
     const std::regex layout(R"(^ [ \d]\d (>>>|\+\+ |-- |   ) [ +-]{0,5}[+-]\d+ [ \d]{4}\d [ \d]{8}\d  8\.\.\.\S+( \d+\.\S+ \S+)*( \d+\.\S+)?( <illegal>)?$)");
     for (const std::string& line : lines) EXPECT_TRUE(std::regex_match(line, layout)) << line;
 }
+
+// The node limit is looked at with the clock, once per 1024 nodes, and only
+// after the input has been polled, so a search bounded to its first poll
+// still reads a waiting command.
+TEST(Search, StopsAtTheNodeLimitAfterPollingInput) {
+    const char* const fen = "r1bqk2r/pp2bppp/2nppn2/8/3NP3/2N1B3/PPP1BPPP/R2QK2R w KQkq - 2 8";
+    EnginePtr engine = untimedEngine(30);
+    ASSERT_TRUE(setPosition(*engine, fen));
+    static int polls;
+    polls = 0;
+    engine->pollCallback = [](SearchEngine&, intptr_t) {
+        ++polls;
+        return false;
+    };
+    engine->nodeLimit = 1024;
+    Outcome bounded = search(*engine);
+    EXPECT_GE(bounded.nodes, 1024u);
+    EXPECT_LT(bounded.nodes, 2048u);
+    EXPECT_EQ(polls, 1);
+    EXPECT_FALSE(bounded.move.empty());
+
+    engine->nodeLimit = 5000;
+    polls = 0;
+    Outcome later = search(*engine);
+    EXPECT_GE(later.nodes, 5000u);
+    EXPECT_LT(later.nodes, 5000u + 1024u);
+    EXPECT_EQ(polls, 5);
+}
