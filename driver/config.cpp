@@ -128,6 +128,15 @@ bool applySetting(const char* text, EngineConfig& config) {
     return true;
 }
 
+// Settings may be written -key=value, --key=value or /key=value.
+void applyArguments(int argc, char** argv, EngineConfig& config) {
+    for (int index = 1; index < argc; ++index) {
+        const char* text = argv[index];
+        while (*text == '-' || *text == '/') ++text;
+        if (!applySetting(text, config)) printMessage("Unrecognised command-line parameter: %s\n", argv[index]);
+    }
+}
+
 bool readConfigFile(EngineConfig& config) {
     FILE* file = fopen(ConfigFileName, "r");
     if (file == nullptr) return false;

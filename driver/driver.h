@@ -64,6 +64,8 @@ extern const char* const VersionText;
 void resetConfig(EngineConfig& config);
 bool readConfigFile(EngineConfig& config);
 bool applySetting(const char* text, EngineConfig& config);
+// The program's arguments from argv[1] on, each a setting.
+void applyArguments(int argc, char** argv, EngineConfig& config);
 bool parseBool(const char* text);
 void printSettings(FILE* stream, const EngineConfig& config);  // one "key=value  meaning" line each
 
@@ -71,6 +73,17 @@ void printSettings(FILE* stream, const EngineConfig& config);  // one "key=value
 bool handleCommand(SearchEngine& engine);
 bool inputPending();
 bool pollInput(SearchEngine& engine, intptr_t data);
+
+// Where command lines come from: standard input, unless a harness that
+// drives the interpreter in-process (the fuzz targets) puts its own source
+// in. readLine reads like fgets, at most size - 1 characters through the
+// first line feed, and returns false at the end of input; waiting never
+// blocks.
+struct InputSource {
+    bool (*waiting)();
+    bool (*readLine)(char* line, int size);
+};
+void setInputSource(const InputSource* source);  // null: standard input again
 
 // Time allocation
 void resetTimeControl(TimeControl& tc);
@@ -90,3 +103,6 @@ void ponder(SearchEngine& engine, const Move& move);
 // Start-up and main loop
 void resetDriverState(DriverState& state);
 int runEngine(int argc, char** argv);
+// One pass of the main loop: perhaps ponder, run one command, and take the
+// engine's turn when the command says it may have to move.
+void runOnePass(SearchEngine& engine);

@@ -12,6 +12,19 @@ namespace {
 // Set once standard input has ended: no command can follow.
 bool inputEnded = false;
 
+bool standardInputWaiting() {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(0, &readable);
+    timeval noWait{0, 0};
+    return select(1, &readable, nullptr, nullptr, &noWait) > 0;
+}
+
+bool readStandardInput(char* line, int size) { return fgets(line, size, stdin) != nullptr; }
+
+constexpr InputSource StandardInput{standardInputWaiting, readStandardInput};
+const InputSource* input = &StandardInput;
+
 // The deferred line was logged when it was first read, so only a line that
 // comes from standard input is logged. End of input ends the program, but a
 // search for our own move still finishes and announces its move first, so
@@ -23,7 +36,7 @@ void readLine(char* line) {
         driverState.pendingLine[0] = 0;
         return;
     }
-    if (inputEnded || fgets(line, LineBufferSize, stdin) == nullptr) {
+    if (inputEnded || !input->readLine(line, LineBufferSize)) {
         inputEnded = true;
         if (driverState.searchState != Thinking) quitProgram();
         line[0] = 0;
@@ -77,12 +90,10 @@ bool inputPending() {
     // After the end of input the main loop must come back to read (and
     // quit), while a search for our own move must no longer be disturbed.
     if (inputEnded) return driverState.searchState != Thinking;
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(0, &readable);
-    timeval noWait{0, 0};
-    return select(1, &readable, nullptr, nullptr, &noWait) > 0;
+    return input->waiting();
 }
+
+void setInputSource(const InputSource* source) { input = source != nullptr ? source : &StandardInput; }
 
 bool pollInput(SearchEngine& engine, intptr_t) {
     if (!inputPending()) return false;

@@ -71,7 +71,9 @@ void takeTurn(SearchEngine& engine) {
     if (!analysing) finishMove(engine, moves, score);
 }
 
-// One pass; returns when the engine has nothing to do until the next one.
+}  // namespace
+
+// Returns when the engine has nothing to do until the next pass.
 void runOnePass(SearchEngine& engine) {
     driverState.ponderHit = false;
     Move predicted;
@@ -91,8 +93,6 @@ void runOnePass(SearchEngine& engine) {
         return;
     takeTurn(engine);
 }
-
-}  // namespace
 
 int runEngine(int argc, char** argv) {
     SearchEngine& engine = startEngine(argc, argv);

@@ -13,15 +13,6 @@ namespace {
 constexpr const char* ConfigFileName = "tavrik.ini";
 constexpr const char* WebAddress = "https://tavrik.example.org/";
 
-// Settings may be written -key=value, --key=value or /key=value.
-void applyArguments(int argc, char** argv) {
-    for (int index = 1; index < argc; ++index) {
-        const char* text = argv[index];
-        while (*text == '-' || *text == '/') ++text;
-        if (!applySetting(text, engineConfig)) printMessage("Unrecognised command-line parameter: %s\n", argv[index]);
-    }
-}
-
 void printBanner(const SearchEngine& engine, bool configLoaded) {
     printMessage("# Tavrik %s   %s\n", VersionText, WebAddress);
     printMessage("# Configuration file (%s) was %s.\n", ConfigFileName, configLoaded ? "loaded" : "not loaded");
@@ -53,7 +44,7 @@ SearchEngine& startEngine(int argc, char** argv) {
     engine->pollData = 0;
 
     bool configLoaded = readConfigFile(engineConfig);
-    applyArguments(argc, argv);
+    applyArguments(argc, argv, engineConfig);
     resizeTransTable(*engine, uint64_t(engineConfig.hash) * 1024);
     resizePawnTable(*engine, uint64_t(engineConfig.pawnhash) * 1024);
     engine->futilityPruning = engineConfig.pruning;

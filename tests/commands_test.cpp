@@ -347,3 +347,42 @@ TEST(InitialPosition, NeedsKeysPiecesCastlingAndWhiteToMove) {
 }
 
 }  // namespace
+
+namespace {
+
+// A source of the harness kind: two lines, the second one not yet there
+// when first asked.
+struct ScriptedInput {
+    static const char* lines[2];
+    static int next;
+    static bool secondArrived;
+    static bool waiting() { return next == 0 || secondArrived; }
+    static bool readLine(char* line, int size) {
+        if (next == 2) return false;
+        snprintf(line, size_t(size), "%s", lines[next++]);
+        return true;
+    }
+};
+const char* ScriptedInput::lines[2] = {"ping 1\n", "ping 2\n"};
+int ScriptedInput::next = 0;
+bool ScriptedInput::secondArrived = false;
+
+class InputSourceTest : public Commands {};
+
+TEST_F(InputSourceTest, FeedsTheInterpreterAndThePoll) {
+    constexpr InputSource scripted{ScriptedInput::waiting, ScriptedInput::readLine};
+    setInputSource(&scripted);
+    EXPECT_TRUE(inputPending());
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(pollInput(*engine, 0));
+    EXPECT_FALSE(inputPending());
+    EXPECT_FALSE(pollInput(*engine, 0));  // nothing waiting: nothing read
+    ScriptedInput::secondArrived = true;
+    EXPECT_FALSE(pollInput(*engine, 0));
+    std::string output = testing::internal::GetCapturedStdout();
+    setInputSource(nullptr);
+    EXPECT_EQ(output, "pong 1\npong 2\n");
+    EXPECT_EQ(ScriptedInput::next, 2);
+}
+
+}  // namespace
