@@ -1,0 +1,120 @@
+#include "fuzz/support.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace fuzz {
+
+namespace {
+
+std::string scratchPath;
+int captureDescriptor = -1;
+int quietDescriptor = -1;
+
+void removeScratch() {
+    std::error_code ignored;
+    if (!scratchPath.empty()) std::filesystem::remove_all(scratchPath, ignored);
+}
+
+constexpr char PieceLetters[] = "?KQRBNP??kqrbnp?";
+
+}  // namespace
+
+void setUpProcess() {
+    if (!scratchPath.empty()) return;
+    // Every input is written to a file, so memory beats a disk by far.
+    char pattern[] = "/dev/shm/tavrik_fuzz_XXXXXX";
+    char fallback[] = "/tmp/tavrik_fuzz_XXXXXX";
+    char* made = mkdtemp(pattern);
+    if (made == nullptr) made = mkdtemp(fallback);
+    if (made == nullptr || chdir(made) != 0) fail("cannot make a scratch directory");
+    scratchPath = made;
+    atexit(removeScratch);
+    // Full buffering: the targets print a great deal that nobody reads.
+    setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    // TAVRIK_FUZZ_SHOW=1 lets the output through, to see what an input does.
+    bool show = getenv("TAVRIK_FUZZ_SHOW") != nullptr;
+    quietDescriptor = show ? dup(STDOUT_FILENO) : open("/dev/null", O_WRONLY);
+    captureDescriptor = open(".", O_TMPFILE | O_RDWR, 0600);
+    if (quietDescriptor < 0 || captureDescriptor < 0) fail("cannot open the output files");
+    dup2(quietDescriptor, STDOUT_FILENO);
+}
+
+void writeFile(const char* name, const uint8_t* data, size_t size) {
+    FILE* file = fopen(name, "wb");
+    if (file == nullptr) fail("cannot write a scratch file", name);
+    if (size > 0 && fwrite(data, 1, size, file) != size) fail("short write to a scratch file", name);
+    fclose(file);
+}
+
+void OutputCapture::begin() {
+    fflush(stdout);
+    if (ftruncate(captureDescriptor, 0) != 0 || lseek(captureDescriptor, 0, SEEK_SET) != 0) fail("capture file");
+    dup2(captureDescriptor, STDOUT_FILENO);
+}
+
+std::string OutputCapture::end() {
+    fflush(stdout);
+    dup2(quietDescriptor, STDOUT_FILENO);
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    lseek(captureDescriptor, 0, SEEK_SET);
+    while ((n = read(captureDescriptor, buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
+    return text;
+}
+
+void fail(const char* what, const std::string& detail) {
+    fprintf(stderr, "\n*** tavrik fuzz check failed: %s\n", what);
+    if (!detail.empty()) fprintf(stderr, "*** %s\n", detail.c_str());
+    abort();
+}
+
+bool samePosition(const Board& a, const Board& b) {
+    return memcmp(a.squares, b.squares, 64) == 0 && a.sideToMove == b.sideToMove &&
+           a.castlingRights == b.castlingRights && a.epSquare == b.epSquare &&
+           a.halfMoveClock == b.halfMoveClock && a.plyNumber == b.plyNumber && a.key == b.key &&
+           a.pawnKey == b.pawnKey;
+}
+
+std::string fenOf(const Board& board) {
+    std::string fen;
+    for (int rank = 7; rank >= 0; --rank) {
+        int empty = 0;
+        for (int file = 0; file < 8; ++file) {
+            int code = board.squares[makeSquare(file, rank)];
+            if (code == Empty) {
+                ++empty;
+                continue;
+            }
+            if (empty > 0) fen += char('0' + empty);
+            empty = 0;
+            fen += PieceLetters[code & 15];
+        }
+        if (empty > 0) fen += char('0' + empty);
+        if (rank > 0) fen += '/';
+    }
+    fen += board.sideToMove == White ? " w " : " b ";
+    const uint8_t rights = board.castlingRights;
+    if (rights & WhiteKingside) fen += 'K';
+    if (rights & WhiteQueenside) fen += 'Q';
+    if (rights & BlackKingside) fen += 'k';
+    if (rights & BlackQueenside) fen += 'q';
+    if ((rights & 15) == 0) fen += '-';
+    fen += ' ';
+    if (board.epSquare < 64) {
+        fen += char('a' + fileOf(board.epSquare));
+        fen += char('1' + rankOf(board.epSquare));
+    } else {
+        fen += '-';
+    }
+    fen += ' ' + std::to_string(board.halfMoveClock) + ' ' + std::to_string(board.plyNumber / 2 + 1);
+    return fen;
+}
+
+}  // namespace fuzz
