@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <string>
 
@@ -122,10 +123,12 @@ constexpr InputSource FuzzInput{streamWaiting, streamRead};
 void setUpFiles() {
     static const char Lines[] = "10 1.e4 e5 2.Nf3\n5 1.d4 d5\nx\n0 1.e4\n3 1.e4 Qh4\n";
     static const char Positions[] = "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\nnot a fen\n";
-    fuzz::writeFile("lines.txt", reinterpret_cast<const uint8_t*>(Lines), sizeof Lines - 1);
-    fuzz::writeFile("positions.fen", reinterpret_cast<const uint8_t*>(Positions), sizeof Positions - 1);
-    std::string copy = std::string("cp ") + TAVRIK_SOURCE_DIR "/book/openings.txt openings.txt";
-    if (system(copy.c_str()) != 0) fuzz::fail("cannot copy the opening text");
+    fuzz::writeFile(fuzz::scratchFile("lines.txt"), reinterpret_cast<const uint8_t*>(Lines), sizeof Lines - 1);
+    fuzz::writeFile(fuzz::scratchFile("positions.fen"), reinterpret_cast<const uint8_t*>(Positions), sizeof Positions - 1);
+    fuzz::InScratch inScratch;
+    std::error_code error;
+    std::filesystem::copy_file(TAVRIK_SOURCE_DIR "/book/openings.txt", "openings.txt", error);
+    if (error) fuzz::fail("cannot copy the opening text");
     makeBook("openings.txt");
     if (loadBook("openings.tbk") == 0) fuzz::fail("the opening book did not load");
 }
@@ -201,7 +204,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     stream = Stream{reinterpret_cast<const char*>(data), size, 0, 0, false, nullptr};
     stream.delay = leadingSpaces(0);
 
-    while (!stream.ended || driverState.pendingLine[0] != 0) runOnePass(engine);
+    {
+        // makebook and test name their files relative to the working directory.
+        fuzz::InScratch inScratch;
+        while (!stream.ended || driverState.pendingLine[0] != 0) runOnePass(engine);
+    }
 
     fuzz::check(driverState.searchState == Idle && engine.ply == 0, "a search is still marked as running");
     fuzz::check(boardIsConsistent(engine.gameBoard), "the game Board is inconsistent");

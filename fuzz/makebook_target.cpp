@@ -35,21 +35,25 @@ long countEndingAt(const std::string& output, size_t end, const char* prefix, co
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::setUpProcess();
-    remove("source.tbk");
-    fuzz::writeFile("source.txt", data, size);
+    static const std::string source = fuzz::scratchFile("source.txt");
+    static const std::string book = fuzz::scratchFile("source.tbk");
+    static const std::string readEnd = " positions from " + source + "\n";
+    static const std::string wroteEnd = " positions to " + book + "\n";
+    remove(book.c_str());
+    fuzz::writeFile(source, data, size);
     fuzz::OutputCapture capture;
     capture.begin();
-    makeBook("source.txt");
+    makeBook(source.c_str());
     std::string built = capture.end();
 
     // The last two lines say what was read and written.
     size_t wroteAt = 0, readAt = 0;
-    long wrote = countEndingAt(built, built.size(), "# Wrote ", " positions to source.tbk\n", wroteAt);
-    long read = wrote < 0 ? -1 : countEndingAt(built, wroteAt, "# Read ", " positions from source.txt\n", readAt);
+    long wrote = countEndingAt(built, built.size(), "# Wrote ", wroteEnd.c_str(), wroteAt);
+    long read = wrote < 0 ? -1 : countEndingAt(built, wroteAt, "# Read ", readEnd.c_str(), readAt);
     fuzz::check(read >= 0 && wrote == read, "makebook did not write what it read", built);
 
     capture.begin();
-    uint32_t loaded = loadBook("source.tbk");
+    uint32_t loaded = loadBook(book.c_str());
     std::string loading = capture.end();
     fuzz::check(loading.empty(), "the book makebook wrote does not load cleanly", loading);
     fuzz::check(long(loaded) == wrote, "the book makebook wrote loads another number of positions");

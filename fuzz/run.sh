@@ -11,7 +11,7 @@
 # BUILD_DIR/fuzz-findings) and its output is shown.
 set -euo pipefail
 
-build=${1:?build directory}
+build=$(realpath "${1:?build directory}")
 seconds=${2:?seconds per target}
 shift 2
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -20,6 +20,7 @@ targets=("$@")
 jobs=${JOBS:-$(nproc)}
 artifacts=${ARTIFACTS:-$build/fuzz-findings}
 mkdir -p "$artifacts"
+artifacts=$(realpath "$artifacts")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::setUpProcess();
     const uint8_t* split = static_cast<const uint8_t*>(memchr(data, 0, size));
     size_t fileSize = split != nullptr ? size_t(split - data) : size;
-    fuzz::writeFile("tavrik.ini", data, fileSize);
+    fuzz::writeFile(fuzz::scratchFile("tavrik.ini"), data, fileSize);
+    fuzz::InScratch inScratch;
 
     std::vector<std::string> arguments{"tavrik"};
     if (split != nullptr) {

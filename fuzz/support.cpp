@@ -32,7 +32,7 @@ void setUpProcess() {
     char fallback[] = "/tmp/tavrik_fuzz_XXXXXX";
     char* made = mkdtemp(pattern);
     if (made == nullptr) made = mkdtemp(fallback);
-    if (made == nullptr || chdir(made) != 0) fail("cannot make a scratch directory");
+    if (made == nullptr) fail("cannot make a scratch directory");
     scratchPath = made;
     atexit(removeScratch);
     // Full buffering: the targets print a great deal that nobody reads.
@@ -40,15 +40,26 @@ void setUpProcess() {
     // TAVRIK_FUZZ_SHOW=1 lets the output through, to see what an input does.
     bool show = getenv("TAVRIK_FUZZ_SHOW") != nullptr;
     quietDescriptor = show ? dup(STDOUT_FILENO) : open("/dev/null", O_WRONLY);
-    captureDescriptor = open(".", O_TMPFILE | O_RDWR, 0600);
+    captureDescriptor = open(made, O_TMPFILE | O_RDWR, 0600);
     if (quietDescriptor < 0 || captureDescriptor < 0) fail("cannot open the output files");
     dup2(quietDescriptor, STDOUT_FILENO);
 }
 
-void writeFile(const char* name, const uint8_t* data, size_t size) {
-    FILE* file = fopen(name, "wb");
-    if (file == nullptr) fail("cannot write a scratch file", name);
-    if (size > 0 && fwrite(data, 1, size, file) != size) fail("short write to a scratch file", name);
+std::string scratchFile(const char* name) { return scratchPath + "/" + name; }
+
+InScratch::InScratch() : saved(open(".", O_RDONLY | O_DIRECTORY)) {
+    if (saved < 0 || chdir(scratchPath.c_str()) != 0) fail("cannot enter the scratch directory");
+}
+
+InScratch::~InScratch() {
+    if (fchdir(saved) != 0) fail("cannot leave the scratch directory");
+    close(saved);
+}
+
+void writeFile(const std::string& path, const uint8_t* data, size_t size) {
+    FILE* file = fopen(path.c_str(), "wb");
+    if (file == nullptr) fail("cannot write a scratch file", path);
+    if (size > 0 && fwrite(data, 1, size, file) != size) fail("short write to a scratch file", path);
     fclose(file);
 }
 

@@ -13,13 +13,28 @@
 
 namespace fuzz {
 
-// Once per process: a fresh scratch directory becomes the working
-// directory (removed at exit), and standard output goes to /dev/null
-// unless TAVRIK_FUZZ_SHOW is set.
+// Once per process: a fresh scratch directory (removed at exit), and
+// standard output to /dev/null unless TAVRIK_FUZZ_SHOW is set.
 void setUpProcess();
 
-// Writes the bytes to a file of that name in the working directory.
-void writeFile(const char* name, const uint8_t* data, size_t size);
+// The full path of a file in the scratch directory.
+std::string scratchFile(const char* name);
+
+// The scratch directory is the working directory while one of these lives,
+// for the readers that open files by bare name. Only then: libFuzzer
+// itself reads and writes files relative to the directory it started in.
+class InScratch {
+public:
+    InScratch();
+    ~InScratch();
+    InScratch(const InScratch&) = delete;
+    InScratch& operator=(const InScratch&) = delete;
+
+private:
+    int saved;
+};
+
+void writeFile(const std::string& path, const uint8_t* data, size_t size);
 
 // Everything written to standard output between begin and end.
 class OutputCapture {

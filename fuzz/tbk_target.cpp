@@ -83,8 +83,9 @@ void checkBuckets(const std::vector<Record>& records) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::setUpProcess();
-    fuzz::writeFile("book.tbk", data, size);
-    uint32_t count = loadBook("book.tbk");
+    static const std::string path = fuzz::scratchFile("book.tbk");
+    fuzz::writeFile(path, data, size);
+    uint32_t count = loadBook(path.c_str());
     fuzz::check(count == openingBook.positionCount, "loadBook's result is not the position count");
 
     size_t room = size >= 8 ? (size - 8) / 6 : 0;
