@@ -6,13 +6,14 @@
 // after as many polls as it has leading spaces (the interpreter skips
 // them), so one stream can stop a search at once and another let a search,
 // a ponder search or an analysis run to its end first. Every search is held
-// to a few thousand nodes and the clock advances one millisecond per
+// to about a thousand nodes and the clock advances one millisecond per
 // reading, so a run repeats exactly.
 //
 // The stream ends at its last byte or at "quit". Lines that would reach
 // outside (makebook or test with a path) are dropped, and perft is held to
-// depth 2. Afterwards no search may be running or pending, both Boards must
-// hold the same consistent position, the game record must take back to a
+// depth 2. After every pass the searches must still read input. After the
+// stream no search may be running or pending, both Boards must hold the
+// same consistent position, the game record must take back to a
 // consistent position, and "ping" must still be answered.
 #include <stdlib.h>
 #include <sys/time.h>
@@ -207,7 +208,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         // makebook and test name their files relative to the working directory.
         fuzz::InScratch inScratch;
-        while (!stream.ended || driverState.pendingLine[0] != 0) runOnePass(engine);
+        while (!stream.ended || driverState.pendingLine[0] != 0) {
+            runOnePass(engine);
+            // Without the callback no later search could be stopped by the
+            // interface: a ponder search would run for ever.
+            fuzz::check(engine.pollCallback == pollInput, "the searches no longer read input");
+        }
     }
 
     fuzz::check(driverState.searchState == Idle && engine.ply == 0, "a search is still marked as running");

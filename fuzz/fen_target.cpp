@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "board/notation.h"
 #include "fuzz/support.h"
 #include "movegen/movegen.h"
 
@@ -17,10 +18,10 @@ void checkMovesUnmake(Board& board) {
     for (uint32_t i = 0; i < moves.count; ++i) {
         Move move = moves.moves[i];
         makeMove(board, move);
-        fuzz::check(boardIsConsistent(board), "a legal move left the Board inconsistent", fuzz::fenOf(before));
+        if (!boardIsConsistent(board)) fuzz::fail("a legal move left the Board inconsistent", fuzz::fenOf(before));
         unmakeMove(board, move);
-        fuzz::check(fuzz::samePosition(before, board), "unmaking a move did not restore the position",
-                    fuzz::fenOf(before));
+        if (!fuzz::samePosition(before, board))
+            fuzz::fail("unmaking a move did not restore the position", fuzz::fenOf(before));
     }
 }
 

@@ -36,8 +36,8 @@ std::string coordinateText(const Move& move) {
 // One reader on one text: refused, or a listed move with the Board intact.
 void checkAccepted(Board& board, const MoveList& legal, uint16_t result, const Move& move, const char* reader,
                    const std::string& text) {
-    std::string detail = fuzz::fenOf(board) + " | " + text;
     if (result != 0) return;
+    std::string detail = fuzz::fenOf(board) + " | " + text;
     fuzz::check(isListed(legal, move), reader, detail);
     Board made;
     initBoard(made);
@@ -53,11 +53,11 @@ void checkEveryMoveReadsBack(Board& board, const MoveList& legal) {
         char san[SanBufferSize];
         writeSan(board, move, san, CheckAndMateSuffix);
         Move read{};
-        fuzz::check(parseMove(board, read, san) == 0 && sameMove(read, move), "a move written in SAN does not read back",
-                    fuzz::fenOf(board) + " | " + san);
+        if (parseMove(board, read, san) != 0 || !sameMove(read, move))
+            fuzz::fail("a move written in SAN does not read back", fuzz::fenOf(board) + " | " + san);
         std::string coordinates = coordinateText(move);
-        fuzz::check(parseMove(board, read, coordinates.c_str()) == 0 && sameMove(read, move),
-                    "a move written in coordinates does not read back", fuzz::fenOf(board) + " | " + coordinates);
+        if (parseMove(board, read, coordinates.c_str()) != 0 || !sameMove(read, move))
+            fuzz::fail("a move written in coordinates does not read back", fuzz::fenOf(board) + " | " + coordinates);
     }
 }
 
@@ -66,11 +66,10 @@ void checkMoveLine(const Board& board, const std::string& text) {
     initBoard(line);
     copyPosition(line, board);
     playMoveLine(line, text.c_str());
-    std::string detail = fuzz::fenOf(board) + " | " + text;
-    fuzz::check(boardIsConsistent(line), "a line of moves left the Board inconsistent", detail);
     int mover = line.sideToMove;
-    fuzz::check(attackersOf(line, mover, line.pieceList[mover ^ 1][0], nullptr) == 0,
-                "a line of moves left the side that moved in check", detail);
+    if (!boardIsConsistent(line)) fuzz::fail("a line of moves left the Board inconsistent", fuzz::fenOf(board) + " | " + text);
+    if (attackersOf(line, mover, line.pieceList[mover ^ 1][0], nullptr) != 0)
+        fuzz::fail("a line of moves left the side that moved in check", fuzz::fenOf(board) + " | " + text);
 }
 
 }  // namespace

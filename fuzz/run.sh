@@ -16,7 +16,7 @@ seconds=${2:?seconds per target}
 shift 2
 here="$(cd "$(dirname "$0")" && pwd)"
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(command fen move settings tbk makebook)
+[ ${#targets[@]} -eq 0 ] && targets=(command fen move settings tbk makebook polyglot pgn)
 jobs=${JOBS:-$(nproc)}
 artifacts=${ARTIFACTS:-$build/fuzz-findings}
 mkdir -p "$artifacts"
