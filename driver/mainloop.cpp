@@ -66,7 +66,11 @@ void takeTurn(SearchEngine& engine) {
     bool analysing = driverState.analyzeMode;
     allocateTime(engine);
     driverState.searchState = analysing ? Analysing : Thinking;
+    // Iterations the hash table answers at once would otherwise leave the
+    // interface showing the last position's analysis.
+    engine.postFromStart = analysing;
     int score = searchPosition(engine, &moves);
+    engine.postFromStart = false;
     driverState.searchState = Idle;
     if (!analysing) finishMove(engine, moves, score);
 }

@@ -48,6 +48,7 @@ void initEngine(SearchEngine& engine) {
     engine.extendedLimitMs = 1000;
     engine.logStream = nullptr;
     engine.postThinking = false;
+    engine.postFromStart = false;
     engine.xboardMode = false;
     engine.futilityPruning = false;
     engine.useIID = true;

@@ -76,6 +76,9 @@ struct SearchEngine {
     int32_t shortLimitMs;
     int32_t extendedLimitMs;
     bool postThinking;
+    // Thinking lines from the first moment of a search, for an analysis that
+    // must show the new position at once; otherwise the first 49 ms are quiet.
+    bool postFromStart;
     bool xboardMode;
     bool futilityPruning;
     bool useIID;  // internal iterative deepening

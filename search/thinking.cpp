@@ -61,7 +61,7 @@ void printThinking(SearchEngine& engine, int depth, int score, const char* marke
     if (!engine.postThinking) return;
     int t = elapsedMs(engine);
     if (engine.xboardMode) {
-        if (t <= QuietStartMs) return;
+        if (t <= QuietStartMs && !engine.postFromStart) return;
         emit(engine, " %2u %6d %5u %9u  ", unsigned(depth), score, unsigned(t / 10), unsigned(engine.nodeCount));
     } else {
         emit(engine, " %2u %-3s %+6d %5u %9u  ", unsigned(depth), marker, score, unsigned(t), unsigned(engine.nodeCount));

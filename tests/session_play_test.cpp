@@ -327,6 +327,7 @@ struct FollowCase {
     std::vector<std::string> setup;  // in force mode, before "analyze"
     std::string change;
     std::string newPosition;  // only the new position's thinking lines hold this
+    bool interfaceMode = false;
 };
 
 const FollowCase FollowCases[] = {
@@ -335,7 +336,19 @@ const FollowCase FollowCases[] = {
     {"Remove", {"setboard " + Black30, "Nc6", "Bc4"}, "remove", "  30..."},
     {"New", {"setboard " + White30}, "new", "  1."},
     {"Setboard", {"setboard " + White30}, "setboard " + White40, "  40."},
+    // The interface's lines are kept back during a search's first moments,
+    // but not in an analysis, whose first iterations the hash table may
+    // answer at once: the move played is the one the analysis explored.
+    {"BestMoveInInterfaceMode", {"xboard", "setboard " + White30}, "", "  30...", true},
 };
+
+// The first move of the latest line of White's thinking at move 30.
+std::string bestMoveAt30(const std::string& output) {
+    size_t at = output.rfind("  30.");
+    if (at == std::string::npos) return "?";
+    size_t start = at + 5;
+    return output.substr(start, output.find_first_of(" \n", start) - start);
+}
 
 class SessionAnalysisFollows : public testing::TestWithParam<FollowCase> {};
 
@@ -346,7 +359,8 @@ TEST_P(SessionAnalysisFollows, TheChangeOfPosition) {
     std::vector<SessionStep> steps = {send("force"), send("post"), send("st 30")};
     for (const std::string& line : c.setup) steps.push_back(send(line));
     steps.push_back(send("analyze"));
-    SessionStep change = send(c.change, FirstIteration);
+    SessionStep change = send(c.change, c.interfaceMode ? "  30." : FirstIteration);
+    if (c.change.empty()) change.makeLine = bestMoveAt30;
     change.delayMs = 1000;
     steps.push_back(change);
     steps.push_back(send("exit", c.newPosition));

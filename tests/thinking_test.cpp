@@ -86,6 +86,9 @@ TEST_F(ThinkingTest, InterfaceModeIsQuietDuringTheFirstFiftyMilliseconds) {
     setLine({"e2e4"});
     startedAgo(0);
     EXPECT_EQ(print(1, 10, ">>>"), "");
+    // An analysis shows its lines at once.
+    engine->postFromStart = true;
+    EXPECT_NE(print(1, 10, ">>>"), "");
 }
 
 TEST_F(ThinkingTest, NothingWithoutPost) {
