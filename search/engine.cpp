@@ -62,6 +62,7 @@ void initEngine(SearchEngine& engine) {
     resizePawnTable(engine, 1);
     engine.pollCallback = nullptr;
     engine.pollData = 0;
+    engine.thinkingCallback = nullptr;
     engine.gameMoveCount = 0;
     setStartPosition(engine.gameBoard);
     setStartPosition(engine.searchBoard);

@@ -67,6 +67,8 @@ struct TransTable {
 
 struct SearchEngine;
 using PollCallback = bool (*)(SearchEngine& engine, intptr_t data);
+// A front end that words its own thinking lines; marker as for printThinking.
+using ThinkingCallback = void (*)(SearchEngine& engine, int depth, int score, const char* marker);
 
 struct SearchEngine {
     Board gameBoard;
@@ -104,6 +106,7 @@ struct SearchEngine {
     PawnTable pawnTable;
     PollCallback pollCallback;
     intptr_t pollData;
+    ThinkingCallback thinkingCallback;  // none: the console or xboard line
     Move gameMoves[MaxGamePlies];
     uint32_t gameMoveCount;
 };

@@ -59,6 +59,10 @@ void printLine(SearchEngine& engine) {
 
 void printThinking(SearchEngine& engine, int depth, int score, const char* marker) {
     if (!engine.postThinking) return;
+    if (engine.thinkingCallback) {
+        engine.thinkingCallback(engine, depth, score, marker);
+        return;
+    }
     int t = elapsedMs(engine);
     if (engine.xboardMode) {
         if (t <= QuietStartMs && !engine.postFromStart) return;
