@@ -88,6 +88,18 @@ void setInputSource(const InputSource* source);  // null: standard input again
 // Time allocation
 void resetTimeControl(TimeControl& tc);
 void allocateTime(SearchEngine& engine);
+// What a protocol tells of the clocks before one move, for either front end.
+struct ClockReading {
+    int32_t ms;           // own time left
+    int32_t movesLeft;    // before the next time control; 0 when the clock must last the game
+    bool withIncrement;   // the increment rule applies
+    int32_t incrementMs;  // added per move
+    bool fixedTime;       // ms is the time for this move alone
+};
+void setBudgets(SearchEngine& engine, const ClockReading& reading);
+// The budget for a fixed time per move: the time less the reserve every
+// budget keeps from the end of a clock, as "st" has it.
+int32_t fixedTimeBudgetMs(int32_t ms);
 
 // Game end, draw offers and resignation
 void finishMove(SearchEngine& engine, MoveList& moves, int score);

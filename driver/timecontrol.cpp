@@ -42,20 +42,16 @@ int32_t plus(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
-int32_t periodTarget(const TimeControl& tc, int32_t ms, int plyNumber) {
+int32_t periodTarget(int32_t ms, int32_t movesLeft) {
     int32_t usable = ms <= ScarceClockMs  ? (ms >> 1)
                      : ms <= ShortClockMs ? ms - ShortClockReserveMs
                                           : ms - LongClockReserveMs;
-    uint32_t period = static_cast<uint32_t>(tc.movesPerSession);
-    uint32_t done = static_cast<uint32_t>(plyNumber / 2) % period;
-    int32_t movesLeft = static_cast<int32_t>(period - done);
     return usable / movesLeft;
 }
 
-int32_t incrementTarget(const TimeControl& tc, int32_t ms) {
+int32_t incrementTarget(int32_t ms, int32_t incrementMs) {
     int32_t usable = minus(ms, IncrementReserveMs);
     if (usable < MinimumIncrementTimeMs) usable = MinimumIncrementTimeMs;
-    int32_t incrementMs = times(tc.increment, 1000);
     if (usable > incrementMs) return plus(incrementMs, usable / SuddenDeathMoves);
     return times(8, usable) / 10;
 }
@@ -69,11 +65,18 @@ int32_t usableClock(int32_t ms) {
 
 int32_t atMost(int32_t budget, int32_t limit) { return budget < limit ? budget : limit; }
 
-int32_t targetTime(const TimeControl& tc, int32_t ms, int plyNumber) {
-    if (tc.fixedTime) return usableClock(ms);
-    if (tc.movesPerSession != 0) return periodTarget(tc, ms, plyNumber);
-    if (tc.increment != 0) return incrementTarget(tc, ms);
-    return ms / SuddenDeathMoves;
+int32_t targetTime(const ClockReading& reading) {
+    if (reading.fixedTime) return usableClock(reading.ms);
+    if (reading.movesLeft != 0) return periodTarget(reading.ms, reading.movesLeft);
+    if (reading.withIncrement) return incrementTarget(reading.ms, reading.incrementMs);
+    return reading.ms / SuddenDeathMoves;
+}
+
+// Moves the side to move still has to make in this period, this one included.
+int32_t movesLeftInPeriod(const TimeControl& tc, int plyNumber) {
+    uint32_t period = static_cast<uint32_t>(tc.movesPerSession);
+    uint32_t done = static_cast<uint32_t>(plyNumber / 2) % period;
+    return static_cast<int32_t>(period - done);
 }
 
 }  // namespace
@@ -86,11 +89,10 @@ void resetTimeControl(TimeControl& tc) {
     tc.fixedTime = false;
 }
 
-void allocateTime(SearchEngine& engine) {
-    const TimeControl& tc = timeControl;
-    int32_t ms = times(tc.clock, 10);
-    int32_t target = targetTime(tc, ms, engine.gameBoard.plyNumber);
-    if (tc.fixedTime) {
+void setBudgets(SearchEngine& engine, const ClockReading& reading) {
+    int32_t ms = reading.ms;
+    int32_t target = targetTime(reading);
+    if (reading.fixedTime) {
         engine.shortLimitMs = engine.normalLimitMs = engine.extendedLimitMs = target;
         return;
     }
@@ -101,3 +103,12 @@ void allocateTime(SearchEngine& engine) {
     engine.normalLimitMs = atMost(target, usable);
     engine.extendedLimitMs = atMost(times(ExtendedBudgetFactor, target), usable);
 }
+
+void allocateTime(SearchEngine& engine) {
+    const TimeControl& tc = timeControl;
+    ClockReading reading{times(tc.clock, 10), 0, tc.increment != 0, times(tc.increment, 1000), tc.fixedTime};
+    if (!tc.fixedTime && tc.movesPerSession != 0) reading.movesLeft = movesLeftInPeriod(tc, engine.gameBoard.plyNumber);
+    setBudgets(engine, reading);
+}
+
+int32_t fixedTimeBudgetMs(int32_t ms) { return usableClock(ms); }
