@@ -3,10 +3,6 @@
 // the output shows that they run.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -155,25 +151,10 @@ TEST(SessionTestCommand, WaitsForARunningSearch) {
     EXPECT_LT(move, batch);
 }
 
-// A book that answers 1.e4 with e5 only, built by the engine's own builder.
-std::string bookAnsweringE4() {
-    char pattern[] = "/tmp/tavrik-book-XXXXXX";
-    std::string directory = mkdtemp(pattern);
-    std::ofstream(directory + "/book.txt") << "10 1.e4 e5\n";
-    testing::internal::CaptureStdout();
-    makeBook((directory + "/book.txt").c_str());
-    testing::internal::GetCapturedStdout();
-    std::ifstream in(directory + "/book.tbk", std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    std::filesystem::remove_all(directory);
-    return bytes.str();
-}
-
 // A book move goes out as it stands; with thinking output on in xboard mode
 // it is preceded by a thinking line that carries it.
 TEST(SessionBook, MoveWithAndWithoutThinkingLine) {
-    const std::vector<std::pair<std::string, std::string>> book = {{"tavrik.tbk", bookAnsweringE4()}};
+    const std::vector<std::pair<std::string, std::string>> book = {{"tavrik.tbk", tbkBook("10 1.e4 e5\n")}};
     SessionResult plain = runSteps({send("e4"), send("quit", "move ")}, book);
     EXPECT_TRUE(contains(plain.output, "# Opening book (tavrik.tbk): 1 positions.\n")) << plain.output;
     EXPECT_TRUE(contains(plain.output, "> move e5\n")) << plain.output;
@@ -221,18 +202,7 @@ TEST(SessionBook, BuildsABookFromPgnGames) {
                                        "# Wrote 6 positions to Games.tbk\n"))
         << built.output;
 
-    char pattern[] = "/tmp/tavrik-book-XXXXXX";
-    std::string directory = mkdtemp(pattern);
-    std::ofstream(directory + "/games.pgn", std::ios::binary) << games;
-    testing::internal::CaptureStdout();
-    makeBook((directory + "/games.pgn").c_str());
-    testing::internal::GetCapturedStdout();
-    std::ifstream in(directory + "/games.tbk", std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    std::filesystem::remove_all(directory);
-
-    SessionResult played = runSteps({send("e4"), send("quit", "move ")}, {{"tavrik.tbk", bytes.str()}});
+    SessionResult played = runSteps({send("e4"), send("quit", "move ")}, {{"tavrik.tbk", tbkBook(games, "games.pgn")}});
     EXPECT_TRUE(contains(played.output, "# Opening book (tavrik.tbk): 6 positions.\n")) << played.output;
     EXPECT_TRUE(contains(played.output, "> move c6\n")) << played.output;
 }
@@ -240,7 +210,7 @@ TEST(SessionBook, BuildsABookFromPgnGames) {
 // A position set up far into a game is not taken for an opening, however
 // large its move number: the search answers, not the book.
 TEST(SessionBook, NotAtAHugeMoveNumber) {
-    const std::vector<std::pair<std::string, std::string>> book = {{"tavrik.tbk", bookAnsweringE4()}};
+    const std::vector<std::pair<std::string, std::string>> book = {{"tavrik.tbk", tbkBook("10 1.e4 e5\n")}};
     SessionResult result =
         runSteps({send("post"), send("sd 2"), send("setboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 32769"),
                   send("quit", "move ")},

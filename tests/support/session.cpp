@@ -1,10 +1,14 @@
 #include "tests/support/session.h"
 
+#include "book/book.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -182,3 +186,17 @@ std::vector<std::string> splitLines(const std::string& text) {
 }
 
 bool contains(const std::string& text, const std::string& fragment) { return text.find(fragment) != std::string::npos; }
+
+std::string tbkBook(const std::string& source, const std::string& sourceName) {
+    std::string directory = makeWorkingDirectory();
+    writeFile(directory + "/" + sourceName, source);
+    testing::internal::CaptureStdout();
+    makeBook((directory + "/" + sourceName).c_str());
+    testing::internal::GetCapturedStdout();
+    std::string stem = sourceName.substr(0, sourceName.rfind('.'));
+    bool exists = false;
+    std::string bytes = readFile(directory + "/" + stem + ".tbk", exists);
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+    return bytes;
+}

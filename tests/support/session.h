@@ -63,3 +63,8 @@ SessionResult runLines(const std::vector<std::string>& lines, const std::string&
 std::vector<std::string> splitLines(const std::string& text);
 
 bool contains(const std::string& text, const std::string& fragment);
+
+// The bytes of a TBK book built by the engine's own builder from a source
+// (makebook text, or PGN when the name ends in .pgn), for a session to find
+// in its working directory.
+std::string tbkBook(const std::string& source, const std::string& sourceName = "book.txt");
