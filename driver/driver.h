@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "board/text.h"
 #include "driver/output.h"
@@ -69,8 +70,19 @@ void applyArguments(int argc, char** argv, EngineConfig& config);
 bool parseBool(const char* text);
 void printSettings(FILE* stream, const EngineConfig& config);  // one "key=value  meaning" line each
 
+// Standard input as lines (line feeds removed, each logged when read).
+bool readInputLine(char* line);  // false at the end of input
+// The whole line however long, up to limit characters; a longer line sets
+// cut and loses the rest, which is still read.
+bool readWholeInputLine(std::string& line, size_t limit, bool& cut);
+bool peekInputLine(char* line);  // the next line, left for the next read
+bool inputEnded();
+bool inputReadable();  // without blocking
+
 // Command interpreter and input polling
 bool handleCommand(SearchEngine& engine);
+void showPrompt();
+void notePromptShown();  // the next handleCommand does not show it again
 bool inputPending();
 bool pollInput(SearchEngine& engine, intptr_t data);
 

@@ -2,28 +2,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/select.h>
 
 #include "board/text.h"
 #include "driver/commands.h"
 
 namespace {
 
-// Set once standard input has ended: no command can follow.
-bool inputEnded = false;
-
-bool standardInputWaiting() {
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(0, &readable);
-    timeval noWait{0, 0};
-    return select(1, &readable, nullptr, nullptr, &noWait) > 0;
-}
-
-bool readStandardInput(char* line, int size) { return fgets(line, size, stdin) != nullptr; }
-
-constexpr InputSource StandardInput{standardInputWaiting, readStandardInput};
-const InputSource* input = &StandardInput;
+// Shown by start-up before it peeked at the first line, so not again.
+bool promptShown = false;
 
 // The deferred line was logged when it was first read, so only a line that
 // comes from standard input is logged. End of input ends the program, but a
@@ -36,15 +22,10 @@ void readLine(char* line) {
         driverState.pendingLine[0] = 0;
         return;
     }
-    if (inputEnded || !input->readLine(line, LineBufferSize)) {
-        inputEnded = true;
+    if (!readInputLine(line)) {
         if (driverState.searchState != Thinking) quitProgram();
         line[0] = 0;
-        return;
     }
-    size_t length = strlen(line);
-    while (length > 0 && line[length - 1] == '\n') line[--length] = 0;
-    writeLogLine(line);
 }
 
 }  // namespace
@@ -62,7 +43,8 @@ void quitProgram() {
 }
 
 bool handleCommand(SearchEngine& engine) {
-    if (!engine.xboardMode) fputs("\ntavrik> ", stdout);
+    if (!engine.xboardMode && !promptShown) showPrompt();
+    promptShown = false;
 
     char line[LineBufferSize];
     readLine(line);
@@ -85,15 +67,17 @@ bool handleCommand(SearchEngine& engine) {
     return entry != nullptr ? entry->handler(engine, command) : readMoveInput(engine, command);
 }
 
+void showPrompt() { fputs("\ntavrik> ", stdout); }
+
+void notePromptShown() { promptShown = true; }
+
 bool inputPending() {
     if (driverState.pendingLine[0] != 0) return true;
     // After the end of input the main loop must come back to read (and
     // quit), while a search for our own move must no longer be disturbed.
-    if (inputEnded) return driverState.searchState != Thinking;
-    return input->waiting();
+    if (inputEnded()) return driverState.searchState != Thinking;
+    return inputReadable();
 }
-
-void setInputSource(const InputSource* source) { input = source != nullptr ? source : &StandardInput; }
 
 bool pollInput(SearchEngine& engine, intptr_t) {
     if (!inputPending()) return false;

@@ -1,9 +1,12 @@
 // The main loop: ponder while the opponent thinks, run one command, and
 // take the engine's turn when the command says it may have to move.
+#include <unistd.h>
+
 #include "board/movelist.h"
 #include "board/notation.h"
 #include "book/book.h"
 #include "driver/startup.h"
+#include "driver/uci/uci.h"
 #include "movegen/movegen.h"
 #include "search/search.h"
 
@@ -98,7 +101,24 @@ void runOnePass(SearchEngine& engine) {
     takeTurn(engine);
 }
 
+// The first line decides the protocol. An interface on a pipe sees nothing
+// before it, so that a UCI interface gets only UCI lines; a user at a
+// terminal gets the banner and the prompt at once.
 int runEngine(int argc, char** argv) {
-    SearchEngine& engine = startEngine(argc, argv);
+    bool terminal = isatty(0) != 0;
+    if (!terminal) setMessageMode(HeldMessages);
+    bool configLoaded = false;
+    SearchEngine& engine = startEngine(argc, argv, configLoaded);
+    char first[LineBufferSize];
+    if (!terminal) {
+        if (peekInputLine(first) && isUciGreeting(first)) runUci(engine);
+        releaseHeldMessages(PlainMessages);
+    }
+    printBanner(engine, configLoaded);
+    if (terminal) {
+        showPrompt();
+        notePromptShown();
+        if (peekInputLine(first) && isUciGreeting(first)) runUci(engine);
+    }
     for (;;) runOnePass(engine);
 }

@@ -14,3 +14,13 @@ void openLog(const char* path);
 void closeLog();
 void writeLogLine(const char* line);  // "tavrik> %s\n" to the log only
 FILE* logFile();
+// Protocol output as it stands, to standard output and the log, whatever
+// the message mode; printMessage uses it unless messages are reworded.
+void printProtocol(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Start-up holds its messages back until it knows which protocol it
+// speaks; the UCI front end then has every message sent as "info string".
+enum MessageMode { PlainMessages, HeldMessages, InfoStringMessages };
+void setMessageMode(MessageMode mode);
+// Ends holding: the held text goes to standard output only, since the log
+// was not open when it was printed, in the mode now in force.
+void releaseHeldMessages(MessageMode mode);

@@ -13,6 +13,8 @@ namespace {
 constexpr const char* ConfigFileName = "tavrik.ini";
 constexpr const char* WebAddress = "https://tavrik.example.org/";
 
+}  // namespace
+
 void printBanner(const SearchEngine& engine, bool configLoaded) {
     printMessage("# Tavrik %s   %s\n", VersionText, WebAddress);
     printMessage("# Configuration file (%s) was %s.\n", ConfigFileName, configLoaded ? "loaded" : "not loaded");
@@ -26,9 +28,7 @@ void printBanner(const SearchEngine& engine, bool configLoaded) {
     printMessage("# Opening book (%s): %u positions.\n", book, positions);
 }
 
-}  // namespace
-
-SearchEngine& startEngine(int argc, char** argv) {
+SearchEngine& startEngine(int argc, char** argv, bool& configLoaded) {
     if (answerInformationRequest(argc, argv)) exit(0);
     setvbuf(stdin, nullptr, _IONBF, 0);
     setvbuf(stdout, nullptr, _IONBF, 0);
@@ -43,7 +43,7 @@ SearchEngine& startEngine(int argc, char** argv) {
     engine->pollCallback = pollInput;
     engine->pollData = 0;
 
-    bool configLoaded = readConfigFile(engineConfig);
+    configLoaded = readConfigFile(engineConfig);
     applyArguments(argc, argv, engineConfig);
     resizeTransTable(*engine, uint64_t(engineConfig.hash) * 1024);
     resizePawnTable(*engine, uint64_t(engineConfig.pawnhash) * 1024);
@@ -53,6 +53,5 @@ SearchEngine& startEngine(int argc, char** argv) {
         openLog(engineConfig.logfile);
         engine->logStream = logFile();
     }
-    printBanner(*engine, configLoaded);
     return *engine;
 }

@@ -5,9 +5,11 @@
 
 #include "driver/driver.h"
 
-// Creates the one engine object and brings settings, tables, log and book
-// in; the banner is the last thing it prints.
-SearchEngine& startEngine(int argc, char** argv);
+// Creates the one engine object and brings settings, tables and log in.
+SearchEngine& startEngine(int argc, char** argv, bool& configLoaded);
+// The banner loads the book as it names it; an xboard session or a user
+// at a terminal sees it, a UCI interface does not.
+void printBanner(const SearchEngine& engine, bool configLoaded);
 
 // The book file to load for the bookfile setting: the setting itself, unless
 // it is the default name and no such file is in the working directory; then

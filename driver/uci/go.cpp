@@ -1,0 +1,219 @@
+// "go": reading its limits, answering from the book or at once when the
+// position allows, otherwise searching under the budgets the limits give,
+// and the "bestmove" that ends it.
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "board/movelist.h"
+#include "book/book.h"
+#include "movegen/movegen.h"
+#include "search/search.h"
+#include "driver/uci/internal.h"
+
+namespace {
+
+constexpr int32_t UnlimitedMs = 1 << 30;
+
+// Numbers come straight from the interface; an absurd one is held to the
+// 32 bits the budgets have rather than wrapped.
+bool readNumber(const char* token, int64_t low, int64_t high, int64_t& number) {
+    std::string text = tokenText(token);
+    char* end = nullptr;
+    long long value = strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end != 0) return false;
+    number = value < low ? low : value > high ? high : value;
+    return true;
+}
+
+struct NumberField {
+    const char* name;
+    int64_t low;
+    int64_t high;
+};
+
+constexpr NumberField NumberFields[] = {
+    {"wtime", INT32_MIN, INT32_MAX}, {"btime", INT32_MIN, INT32_MAX}, {"winc", 0, INT32_MAX},
+    {"binc", 0, INT32_MAX},          {"movestogo", 0, INT32_MAX},     {"movetime", 0, INT32_MAX},
+    {"depth", 0, MaxPly},            {"nodes", 0, INT64_MAX},         {"mate", 0, MaxPly},
+};
+
+void storeNumber(GoRequest& request, int field, int64_t number) {
+    int32_t value = int32_t(number < INT32_MAX ? number : INT32_MAX);
+    switch (field) {
+    case 0: request.clockGiven[White] = true, request.clockMs[White] = value; break;
+    case 1: request.clockGiven[Black] = true, request.clockMs[Black] = value; break;
+    case 2: request.incrementMs[White] = value; break;
+    case 3: request.incrementMs[Black] = value; break;
+    case 4: request.movesToGo = value; break;
+    case 5: request.moveTimeGiven = true, request.moveTimeMs = value; break;
+    case 6: request.depth = uint32_t(value); break;
+    case 7: request.nodes = uint64_t(number); break;
+    default: request.mateMoves = value; break;
+    }
+}
+
+bool isGoKeyword(const char* token) {
+    for (const NumberField& field : NumberFields)
+        if (tokenIs(token, field.name)) return true;
+    return tokenIs(token, "infinite") || tokenIs(token, "ponder") || tokenIs(token, "searchmoves");
+}
+
+// Reads the moves after "searchmoves"; returns where the next keyword starts.
+const char* readSearchMoves(Board& board, const char* token, GoRequest& request) {
+    for (; *token != 0 && !isGoKeyword(token); token = skipBlanks(tokenEnd(token))) {
+        Move move;
+        if (readCoordinates(board, token, move) && request.searchMoveCount < uint32_t(MaxMoves))
+            request.searchMoves[request.searchMoveCount++] = move;
+        else
+            uciInfoString("searchmoves: %.20s is not a legal move here", tokenText(token).c_str());
+    }
+    return token;
+}
+
+void readGo(Board& board, const char* arguments, GoRequest& request) {
+    const char* token = skipBlanks(arguments);
+    while (*token != 0) {
+        const char* next = skipBlanks(tokenEnd(token));
+        if (tokenIs(token, "infinite")) request.infinite = true;
+        else if (tokenIs(token, "ponder")) request.ponder = true;
+        else if (tokenIs(token, "searchmoves")) next = readSearchMoves(board, next, request);
+        for (int field = 0; field < int(sizeof NumberFields / sizeof NumberFields[0]); ++field) {
+            if (!tokenIs(token, NumberFields[field].name)) continue;
+            int64_t number = 0;
+            if (*next != 0 && readNumber(next, NumberFields[field].low, NumberFields[field].high, number)) {
+                storeNumber(request, field, number);
+                next = skipBlanks(tokenEnd(next));
+            } else {
+                uciInfoString("go: %s needs a number", NumberFields[field].name);
+            }
+        }
+        token = next;
+    }
+}
+
+void keepSearchMoves(MoveList& moves, const GoRequest& request) {
+    if (request.searchMoveCount == 0) return;
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < moves.count; ++i) {
+        bool listed = false;
+        for (uint32_t j = 0; j < request.searchMoveCount; ++j)
+            listed = listed || (moves.moves[i].from == request.searchMoves[j].from &&
+                                moves.moves[i].to == request.searchMoves[j].to &&
+                                moves.moves[i].promotion == request.searchMoves[j].promotion);
+        if (listed) moves.moves[kept++] = moves.moves[i];
+    }
+    moves.count = kept;
+}
+
+void setAllLimits(SearchEngine& engine, int32_t ms) {
+    engine.shortLimitMs = engine.normalLimitMs = engine.extendedLimitMs = ms;
+}
+
+void capLimits(SearchEngine& engine, int32_t ms) {
+    if (engine.shortLimitMs > ms) engine.shortLimitMs = ms;
+    if (engine.normalLimitMs > ms) engine.normalLimitMs = ms;
+    if (engine.extendedLimitMs > ms) engine.extendedLimitMs = ms;
+}
+
+// The clocks go through the same allocation as xboard's "time" and
+// "level"; "movetime" is a fixed time per move like "st". With both, the
+// tighter budget wins.
+void setGoBudgets(SearchEngine& engine, const GoRequest& request) {
+    setAllLimits(engine, UnlimitedMs);
+    if (request.infinite || request.ponder) return;
+    int side = engine.gameBoard.sideToMove;
+    if (request.clockGiven[side]) {
+        int32_t increment = request.incrementMs[side];
+        setBudgets(engine, ClockReading{request.clockMs[side], request.movesToGo, increment != 0, increment, false});
+    }
+    if (request.moveTimeGiven) capLimits(engine, fixedTimeBudgetMs(request.moveTimeMs));
+}
+
+// The reply to ponder on is the second move of the line the search that
+// chose the move left, when it is legal there.
+void sendBestMove(SearchEngine& engine, const Move& best, bool searched) {
+    char text[6];
+    writeCoordinates(best, text);
+    const PvLine& line = engine.pvTable[0];
+    Move first = best;
+    Move reply = line.moves[1];
+    bool predicted = searched && line.length >= 2 && line.moves[0].from == best.from && line.moves[0].to == best.to &&
+                     line.moves[0].promotion == best.promotion;
+    if (predicted) {
+        Board& board = engine.gameBoard;
+        makeMove(board, first);
+        predicted = isLegalMove(board, reply);
+        unmakeMove(board, first);
+    }
+    if (!predicted) {
+        printProtocol("bestmove %s\n", text);
+        return;
+    }
+    char replyText[6];
+    writeCoordinates(reply, replyText);
+    printProtocol("bestmove %s ponder %s\n", text, replyText);
+}
+
+void answerWithoutMove(SearchEngine& engine) {
+    waitForRelease(engine);
+    printProtocol(isInCheck(engine.gameBoard) ? "info depth 0 score mate 0\n" : "info depth 0 score cp 0\n");
+    printProtocol("bestmove 0000\n");
+}
+
+void searchAndAnswer(SearchEngine& engine, MoveList& moves) {
+    const GoRequest& request = uciSearch.request;
+    setGoBudgets(engine, request);
+    uint32_t depthLimit = engine.maxDepth;
+    if (request.depth != 0 && request.depth < engine.maxDepth) engine.maxDepth = request.depth;
+    // The search counts in 32 bits; a larger limit could never be reached.
+    engine.nodeLimit = request.nodes < UINT32_MAX ? uint32_t(request.nodes) : 0;
+    searchPosition(engine, &moves);
+    engine.maxDepth = depthLimit;
+    engine.nodeLimit = 0;
+    waitForRelease(engine);
+    writeFinalInfo(engine);
+    sendBestMove(engine, moves.moves[0], true);
+}
+
+}  // namespace
+
+void answerPonderHit(SearchEngine& engine) {
+    uciSearch.pondering = false;
+    uciSearch.holdBestMove = uciSearch.request.infinite;
+    uciSearch.request.ponder = false;
+    setGoBudgets(engine, uciSearch.request);
+}
+
+void runGo(SearchEngine& engine, const char* arguments) {
+    GoRequest& request = uciSearch.request;
+    request = GoRequest{};
+    readGo(engine.gameBoard, arguments, request);
+    MoveList moves;
+    generateMoves(engine.gameBoard, &moves, AllPieceTypes, GenAll, true);
+    keepSearchMoves(moves, request);
+
+    uciSearch.running = true;
+    uciSearch.holdBestMove = request.infinite || request.ponder;
+    uciSearch.pondering = request.ponder;
+    uciSearch.mateFound = false;
+    uciSearch.completedDepth = 0;
+    uciSearch.completedScore = 0;
+    // A request for a move in a game may be answered without a search; an
+    // analysis, a ponder search or a restricted one may not.
+    bool gameMove = !request.infinite && !request.ponder && request.searchMoveCount == 0 && !uciOptions.analyseMode;
+    int bookIndex = -1;
+    if (moves.count == 0) {
+        answerWithoutMove(engine);
+    } else if (gameMove && moves.count == 1) {
+        sendBestMove(engine, moves.moves[0], false);
+    } else if (gameMove && uciOptions.ownBook && (bookIndex = probeBook(engine.gameBoard, moves)) >= 0) {
+        uciInfoString("book move");
+        sendBestMove(engine, moves.moves[bookIndex], false);
+    } else {
+        searchAndAnswer(engine, moves);
+    }
+    uciSearch.running = false;
+    uciSearch.pondering = false;
+    uciSearch.holdBestMove = false;
+}

@@ -1,0 +1,190 @@
+// The "uci" answer with the options, and "setoption". Each option takes
+// effect at once; a name or value that does not fit changes nothing.
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "book/book.h"
+#include "driver/startup.h"
+#include "driver/uci/internal.h"
+
+namespace {
+
+constexpr uint32_t MaxTableMegabytes = 1024;
+constexpr const char* Author = "the Tavrik developers";
+
+enum OptionKind { SpinOption, CheckOption, ButtonOption, StringOption };
+
+struct OptionValue {
+    const char* text;  // after "value", trailing blanks removed; "" when absent
+    bool given;
+};
+
+using OptionSetter = bool (*)(SearchEngine& engine, const OptionValue& value);
+
+struct UciOption {
+    const char* name;
+    OptionKind kind;
+    OptionSetter set;
+};
+
+const char* checkText(bool on) { return on ? "true" : "false"; }
+
+// The protocol writes checks as true or false and spins as plain numbers.
+bool readCheck(const OptionValue& value, bool& on) {
+    if (strcmp(value.text, "true") == 0) on = true;
+    else if (strcmp(value.text, "false") == 0) on = false;
+    else return false;
+    return true;
+}
+
+bool readMegabytes(const OptionValue& value, uint32_t& megabytes) {
+    const char* text = value.text;
+    if (*text == 0 || strspn(text, "0123456789") != strlen(text) || strlen(text) > 4) return false;
+    unsigned long number = strtoul(text, nullptr, 10);
+    if (number > MaxTableMegabytes) return false;
+    megabytes = uint32_t(number);
+    return true;
+}
+
+using TableResizer = void (*)(SearchEngine& engine, uint64_t kilobytes);
+
+// The setting keeps the size asked for, as start-up does; the entry count
+// tells what could be had.
+bool resizeTable(SearchEngine& engine, const OptionValue& value, uint32_t& setting, TableResizer resize,
+                 const char* label, const uint32_t& entryCount) {
+    uint32_t megabytes = 0;
+    if (!readMegabytes(value, megabytes)) return false;
+    setting = megabytes;
+    resize(engine, uint64_t(megabytes) * 1024);
+    uciInfoString("%s hash table size: %u MB = %u entries.", label, megabytes, entryCount);
+    return true;
+}
+
+bool setHash(SearchEngine& engine, const OptionValue& value) {
+    return resizeTable(engine, value, engineConfig.hash, resizeTransTable, "Main", engine.transTable.entryCount);
+}
+
+bool setPawnHash(SearchEngine& engine, const OptionValue& value) {
+    return resizeTable(engine, value, engineConfig.pawnhash, resizePawnTable, "Pawn", engine.pawnTable.entryCount);
+}
+
+// Tables come back from allocation empty.
+bool clearHash(SearchEngine& engine, const OptionValue&) {
+    resizeTransTable(engine, uint64_t(engineConfig.hash) * 1024);
+    resizePawnTable(engine, uint64_t(engineConfig.pawnhash) * 1024);
+    return true;
+}
+
+bool setPonder(SearchEngine&, const OptionValue& value) { return readCheck(value, uciOptions.ponder); }
+
+bool setOwnBook(SearchEngine&, const OptionValue& value) { return readCheck(value, uciOptions.ownBook); }
+
+bool setAnalyseMode(SearchEngine&, const OptionValue& value) { return readCheck(value, uciOptions.analyseMode); }
+
+bool setPruning(SearchEngine& engine, const OptionValue& value) {
+    if (!readCheck(value, engineConfig.pruning)) return false;
+    engine.futilityPruning = engineConfig.pruning;
+    return true;
+}
+
+bool setUseIid(SearchEngine& engine, const OptionValue& value) {
+    if (!readCheck(value, engineConfig.useIID)) return false;
+    engine.useIID = engineConfig.useIID;
+    return true;
+}
+
+// Found and loaded as start-up does for the bookfile setting, so the option
+// takes every kind of book the setting takes.
+void loadBookFile() {
+    char found[PATH_MAX];
+    const char* book = locateBook(engineConfig.bookfile, found, sizeof found);
+    uint32_t positions = loadBook(book);
+    uciInfoString("Opening book (%s): %u positions.", book, positions);
+}
+
+// An empty name, or the protocol's "<empty>", means no book.
+bool setBookFile(SearchEngine&, const OptionValue& value) {
+    const char* name = strcmp(value.text, "<empty>") == 0 ? "" : value.text;
+    if (strlen(name) >= sizeof engineConfig.bookfile) return false;
+    strcpy(engineConfig.bookfile, name);
+    loadBookFile();
+    return true;
+}
+
+constexpr UciOption UciOptionTable[] = {
+    {"Hash", SpinOption, setHash},           {"PawnHash", SpinOption, setPawnHash},
+    {"Clear Hash", ButtonOption, clearHash}, {"Ponder", CheckOption, setPonder},
+    {"OwnBook", CheckOption, setOwnBook},    {"BookFile", StringOption, setBookFile},
+    {"Pruning", CheckOption, setPruning},    {"UseIID", CheckOption, setUseIid},
+    {"UCI_AnalyseMode", CheckOption, setAnalyseMode},
+};
+
+uint32_t shownMegabytes(uint32_t megabytes) { return megabytes > MaxTableMegabytes ? MaxTableMegabytes : megabytes; }
+
+void announceOptions() {
+    printProtocol("option name Hash type spin default %u min 0 max %u\n", shownMegabytes(engineConfig.hash),
+                  MaxTableMegabytes);
+    printProtocol("option name PawnHash type spin default %u min 0 max %u\n", shownMegabytes(engineConfig.pawnhash),
+                  MaxTableMegabytes);
+    printProtocol("option name Clear Hash type button\n");
+    printProtocol("option name Ponder type check default %s\n", checkText(uciOptions.ponder));
+    printProtocol("option name OwnBook type check default %s\n", checkText(uciOptions.ownBook));
+    printProtocol("option name BookFile type string default %s\n",
+                  engineConfig.bookfile[0] != 0 ? engineConfig.bookfile : "<empty>");
+    printProtocol("option name Pruning type check default %s\n", checkText(engineConfig.pruning));
+    printProtocol("option name UseIID type check default %s\n", checkText(engineConfig.useIID));
+    printProtocol("option name UCI_AnalyseMode type check default %s\n", checkText(uciOptions.analyseMode));
+}
+
+// Names are matched without regard to case, as the protocol asks, with
+// the blanks between their words taken as one space.
+const UciOption* findOption(const std::string& name) {
+    for (const UciOption& option : UciOptionTable)
+        if (strcasecmp(option.name, name.c_str()) == 0) return &option;
+    return nullptr;
+}
+
+}  // namespace
+
+void answerUci(SearchEngine&) {
+    printProtocol("id name Tavrik %s\n", VersionText);
+    printProtocol("id author %s\n", Author);
+    announceOptions();
+    printProtocol("uciok\n");
+    // Start-up's messages and the book wait until the interface knows us.
+    static bool bookLoaded = false;
+    releaseHeldMessages(InfoStringMessages);
+    if (!bookLoaded) loadBookFile();
+    bookLoaded = true;
+}
+
+void setOption(SearchEngine& engine, const char* arguments) {
+    const char* token = skipBlanks(arguments);
+    if (!tokenIs(token, "name")) {
+        uciInfoString("setoption needs a name");
+        return;
+    }
+    std::string name;
+    OptionValue value{"", false};
+    std::string valueText;
+    for (token = skipBlanks(tokenEnd(token)); *token != 0; token = skipBlanks(tokenEnd(token))) {
+        if (tokenIs(token, "value")) {
+            valueText = skipBlanks(tokenEnd(token));
+            while (!valueText.empty() && strchr(" \t\r", valueText.back()) != nullptr) valueText.pop_back();
+            value = OptionValue{valueText.c_str(), true};
+            break;
+        }
+        if (!name.empty()) name += ' ';
+        name += tokenText(token);
+    }
+    const UciOption* option = findOption(name);
+    if (option == nullptr) {
+        uciInfoString("unknown option: %.200s", name.c_str());
+        return;
+    }
+    bool needsValue = option->kind == SpinOption || option->kind == CheckOption;
+    if ((needsValue && !value.given) || !option->set(engine, value))
+        uciInfoString("bad value for option %s: %.200s", option->name, value.text);
+}
