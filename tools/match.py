@@ -19,6 +19,13 @@ line, '#' starts a comment); the opponent must then accept "setboard".
 
   tools/match.py --tavrik build/tavrik --games 10 --tc 40/30
   tools/match.py --fens tools/won-endings.fen --tavrik-plays to-move --opponent /usr/games/hoichess
+
+With --uci Tavrik is driven through its UCI mode instead, as a UCI GUI
+would: "position startpos moves ..." and "go" with the clocks before each
+of its moves, "go ponder" on the reply it predicts and "ponderhit" or
+"stop" when the opponent has moved. A UCI engine claims nothing, so the
+referee then ends every game itself, and checks that Tavrik's bestmove is
+legal and that it never prints an xboard line.
 """
 
 import argparse
@@ -257,6 +264,62 @@ def handshake(engine):
     return False
 
 
+def uci_handshake(engine, args):
+    engine.send("uci")
+    deadline = time.time() + 10
+    while time.time() < deadline:
+        line, ok = engine.get(deadline - time.time())
+        if not ok or line is None:
+            return False
+        if line == "uciok":
+            break
+    engine.send("setoption name Ponder value %s" % ("true" if args.ponder else "false"))
+    engine.send("ucinewgame")
+    engine.send("isready")
+    while time.time() < deadline:
+        line, ok = engine.get(deadline - time.time())
+        if not ok or line is None:
+            return False
+        if line == "readyok":
+            return True
+    return False
+
+
+XBOARD_ONLY = re.compile(r"^(move |resign|offer draw|tellics|1-0|0-1|1/2-1/2|Error|Illegal|#)")
+
+
+def uci_bestmove(engine, deadline, report, who, ply):
+    """Reads up to Tavrik's bestmove line; returns (move, ponder), or None
+    on a hang and False on a crash."""
+    while True:
+        line, ok = engine.get(deadline - time.time())
+        if not ok:
+            return None
+        if line is None:
+            return False
+        if XBOARD_ONLY.match(line):
+            report["problems"].append("%s printed %r in UCI mode at ply %d" % (who, line, ply))
+        if line.startswith("bestmove"):
+            parts = line.split()
+            move = parts[1] if len(parts) > 1 else ""
+            ponder = parts[3] if len(parts) > 3 and parts[2] == "ponder" else None
+            return move, ponder
+
+
+def uci_go(mover, waiter, side, fixed, per_move, inc):
+    if fixed:
+        return "go movetime %d" % (per_move * 1000)
+    own, other = int(mover.clock * 1000), int(waiter.clock * 1000)
+    wtime, btime = (own, other) if side == 0 else (other, own)
+    ms_inc = int(inc * 1000)
+    return "go wtime %d btime %d winc %d binc %d" % (wtime, btime, ms_inc, ms_inc)
+
+
+def position_line(start_fen, moves):
+    start = "position fen " + start_fen if start_fen else "position startpos"
+    return start + (" moves " + " ".join(moves) if moves else "")
+
+
 def drain_ponder(engine, report):
     """Reads what Tavrik printed while it waited; returns the move it was
     pondering on, or None."""
@@ -292,14 +355,14 @@ def play_game(args, oracle, game_no, tavrik_white, start_fen=None):
     report = {"game": game_no, "tavrik_white": tavrik_white, "problems": [], "ponder_hits": 0,
               "ponders": 0, "moves": 0, "start": start_fen, "mate_chances": 0, "mates_played": 0,
               "missed_mates": [], "beyond_mate": [], "last_score": None,
-              "repetitions_offered": []}
-    ok_t, ok_o = handshake(tav), handshake(opp)
+              "repetitions_offered": [], "slowest": 0.0, "late": 0}
+    ok_t, ok_o = (uci_handshake(tav, args) if args.uci else handshake(tav)), handshake(opp)
     if not (ok_t and ok_o):
         report["problems"].append("handshake failed")
         report["result"] = "*"
         tav.close(), opp.close()
         return report, tav
-    for e in (tav, opp):
+    for e in ((opp,) if args.uci else (tav, opp)):
         e.send("new")
         if start_fen:
             # Both wait in force mode; each is sent "go" on its first turn.
@@ -307,11 +370,10 @@ def play_game(args, oracle, game_no, tavrik_white, start_fen=None):
             e.send("setboard " + start_fen)
         e.send(level)
         e.send("post")
-    if args.ponder:
-        tav.send("hard")
-    else:
-        tav.send("easy")
+    if not args.uci:
+        tav.send("hard" if args.ponder else "easy")
     opp.send("easy")
+    uci_ponder = None  # the reply Tavrik ponders on in UCI mode
     white = Player(tav if tavrik_white else opp, tavrik_white, base)
     black = Player(opp if tavrik_white else tav, not tavrik_white, base)
     fixed = base is None
@@ -335,11 +397,70 @@ def play_game(args, oracle, game_no, tavrik_white, start_fen=None):
             draw = draw_state(oracle, moves, history)
             if draw:
                 expected = ("1/2-1/2", draw)
-        # A GUI ends the game for the opponent; Tavrik must claim it itself.
-        if expected and not mover.is_tavrik:
+        # A GUI ends the game for the opponent; Tavrik must claim it itself,
+        # except in UCI mode, where the GUI decides every game.
+        if expected and (not mover.is_tavrik or args.uci):
+            if args.uci and uci_ponder is not None:
+                tav.send("stop")
+                uci_bestmove(tav, time.time() + 5, report, "tavrik", len(moves) + 1)
             result, reason = expected
             break
         e = mover.engine
+        if mover.is_tavrik and args.uci:
+            ply = len(moves) + 1
+            go = uci_go(mover, waiter, side, fixed, per_move, inc)
+            if uci_ponder is not None:
+                report["ponders"] += 1
+                if uci_ponder == moves[-1]:
+                    report["ponder_hits"] += 1
+                    e.send("ponderhit")
+                else:
+                    e.send("stop")
+                    if uci_bestmove(e, time.time() + 5, report, "tavrik", ply) in (None, False):
+                        report["problems"].append("tavrik did not answer stop at ply %d" % ply)
+                    e.send(position_line(start_fen, moves))
+                    e.send(go)
+            else:
+                e.send(position_line(start_fen, moves))
+                e.send(go)
+            uci_ponder = None
+            start = time.time()
+            allowed = (per_move if fixed else mover.clock) + args.grace
+            answer = uci_bestmove(e, start + allowed, report, "tavrik", ply)
+            if answer is None or answer is False:
+                report["problems"].append("tavrik %s at ply %d" % ("hung or ran out of time" if answer is None
+                                                                   else "crashed", ply))
+                result, reason = ("0-1" if side == 0 else "1-0"), "time forfeit, hang or crash"
+                break
+            uci, predicted = answer
+            spent = time.time() - start
+            report["slowest"] = max(report["slowest"], spent)
+            if fixed and spent > per_move:
+                report["late"] += 1
+            if not fixed:
+                mover.clock -= spent
+                if mover.clock < 0:
+                    report["problems"].append("tavrik lost on time")
+                    result, reason = ("0-1" if side == 0 else "1-0"), "time forfeit"
+                    break
+                mover.clock += inc
+            if uci not in info["legal"]:
+                report["problems"].append("illegal bestmove %r at ply %d" % (uci, ply))
+                result, reason = ("0-1" if side == 0 else "1-0"), "illegal move"
+                break
+            moves.append(uci)
+            report["moves"] = len(moves)
+            pending = uci
+            after = oracle.position(moves)
+            history.append(" ".join(after["fen"].split()[:2]))
+            if args.ponder and predicted is not None and predicted in after["legal"]:
+                uci_ponder = predicted
+                e.send(position_line(start_fen, moves + [predicted]))
+                e.send("go ponder " + uci_go(mover, waiter, side, fixed, per_move, inc)[3:])
+            side ^= 1
+            if len(moves) >= args.max_plies:
+                result, reason = "1/2-1/2", "adjudicated on length"
+            continue
         if not fixed:
             e.send("time %d" % max(0, int(mover.clock * 100)))
             e.send("otim %d" % max(0, int(waiter.clock * 100)))
@@ -508,6 +629,7 @@ def main():
     ap.add_argument("--games", type=int, default=2)
     ap.add_argument("--tc", default="40/30", help="40/30 (moves/seconds), 5+0.1 (base+inc), st1")
     ap.add_argument("--ponder", action="store_true", help="let Tavrik think on the opponent's time")
+    ap.add_argument("--uci", action="store_true", help="drive Tavrik through its UCI mode")
     ap.add_argument("--book", action="store_true", help="let Tavrik use its default book")
     ap.add_argument("--grace", type=float, default=2.0, help="seconds of slack for process latency")
     ap.add_argument("--max-plies", type=int, default=400)
@@ -564,8 +686,8 @@ def main():
     draws = sum(1 for r in reports if score_for_tavrik(r) == 0.5)
     hits = sum(r["ponder_hits"] for r in reports)
     ponders = sum(r["ponders"] for r in reports)
-    print("tc %s%s%s: %d games, Tavrik +%d =%d -%d, score %.1f/%d; problems: %d" % (
-        args.tc, " ponder" if args.ponder else "", " book" if args.book else "", len(reports), wins, draws,
+    print("tc %s%s%s%s: %d games, Tavrik +%d =%d -%d, score %.1f/%d; problems: %d" % (
+        args.tc, " uci" if args.uci else "", " ponder" if args.ponder else "", " book" if args.book else "", len(reports), wins, draws,
         len(reports) - wins - draws, score, len(reports), problems))
     if args.ponder:
         print("ponder searches: %d, ponder hits: %d" % (ponders, hits))
@@ -584,6 +706,11 @@ def main():
     print("repetition draws: %d, with Tavrik's last score above +%d: %d%s" % (
         len(repetitions), AHEAD, len(ahead),
         (" (games " + ", ".join("%d at %+d" % (r["game"], r["last_score"]) for r in ahead) + ")") if ahead else ""))
+    if args.uci:
+        # Seen from outside the process, so it includes the pipes and this
+        # tool's own latency.
+        print("slowest bestmove: %.3f s; answers after the full movetime: %d" % (
+            max((r["slowest"] for r in reports), default=0.0), sum(r["late"] for r in reports)))
     return 1 if problems or played < chances or beyond else 0
 
 
