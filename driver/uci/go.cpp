@@ -32,6 +32,7 @@ struct NumberField {
     int64_t high;
 };
 
+// In the order storeNumber takes them: by colour, White first.
 constexpr NumberField NumberFields[] = {
     {"wtime", INT32_MIN, INT32_MAX}, {"btime", INT32_MIN, INT32_MAX}, {"winc", 0, INT32_MAX},
     {"binc", 0, INT32_MAX},          {"movestogo", 0, INT32_MAX},     {"movetime", 0, INT32_MAX},
@@ -41,12 +42,18 @@ constexpr NumberField NumberFields[] = {
 void storeNumber(GoRequest& request, int field, int64_t number) {
     int32_t value = int32_t(number < INT32_MAX ? number : INT32_MAX);
     switch (field) {
-    case 0: request.clockGiven[White] = true, request.clockMs[White] = value; break;
-    case 1: request.clockGiven[Black] = true, request.clockMs[Black] = value; break;
-    case 2: request.incrementMs[White] = value; break;
-    case 3: request.incrementMs[Black] = value; break;
+    case 0:
+    case 1:
+        request.clockGiven[field] = true;
+        request.clockMs[field] = value;
+        break;
+    case 2:
+    case 3: request.incrementMs[field - 2] = value; break;
     case 4: request.movesToGo = value; break;
-    case 5: request.moveTimeGiven = true, request.moveTimeMs = value; break;
+    case 5:
+        request.moveTimeGiven = true;
+        request.moveTimeMs = value;
+        break;
     case 6: request.depth = uint32_t(value); break;
     case 7: request.nodes = uint64_t(number); break;
     default: request.mateMoves = value; break;

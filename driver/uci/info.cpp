@@ -65,7 +65,7 @@ void sendInfo(SearchEngine& engine, uint32_t depth, const int* score, const char
     }
     int32_t elapsed = elapsedMs(engine);
     uint64_t nodes = engine.nodeCount;
-    uint64_t nps = elapsed > 0 ? nodes * 1000 / uint64_t(elapsed) : nodes;
+    uint64_t nps = nodes * 1000 / uint64_t(elapsed > 1 ? elapsed : 1);
     length += size_t(snprintf(text + length, sizeof text - length, " nodes %llu nps %llu time %d hashfull %u",
                               (unsigned long long)nodes, (unsigned long long)nps, elapsed < 0 ? 0 : elapsed,
                               hashfull(engine)));

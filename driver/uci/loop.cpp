@@ -46,8 +46,6 @@ bool runSetOption(SearchEngine& engine, const char* arguments) {
 bool startNewGame(SearchEngine& engine, const char*) {
     newGame(engine, nullptr);
     forgetGameStart();
-    driverState.drawOffered = false;
-    driverState.zeroScoreCount = 0;
     return false;
 }
 
@@ -132,12 +130,16 @@ bool tokenIs(const char* token, const char* word) {
 
 std::string tokenText(const char* token) { return std::string(token, size_t(tokenEnd(token) - token)); }
 
+// The text may quote what the interface sent; control and other bytes
+// outside printable ASCII are shown as '?' so that the line stays one line.
 void uciInfoString(const char* format, ...) {
     char text[LineBufferSize];
     va_list args;
     va_start(args, format);
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
+    for (char* c = text; *c != 0; ++c)
+        if (static_cast<unsigned char>(*c) < 0x20 || static_cast<unsigned char>(*c) > 0x7e) *c = '?';
     printProtocol("info string %s\n", text);
 }
 
