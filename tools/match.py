@@ -42,6 +42,7 @@ MOVE_LINE = re.compile(r"^[a-h][1-8][a-h][1-8][qrbn]?: \d+$")
 # An xboard thinking line: depth, score, centiseconds, nodes, then the moves.
 THINKING_LINE = re.compile(r"^\s*\d+\s+(-?\d+)\s+\d+\s+\d+\s")
 MATE_VALUE = 32000
+UCI_SCORE = re.compile(r"^info .*\bscore (cp|mate) (-?\d+)")
 # A repetition taken with a last score above this counts as taken while ahead.
 AHEAD = 150
 
@@ -340,9 +341,28 @@ def thinking_scores(transcript):
     for entry in transcript:
         if entry.startswith("< "):
             m = THINKING_LINE.match(entry[2:])
+            u = UCI_SCORE.match(entry[2:])
             if m:
                 scores.append(int(m.group(1)))
+            elif u:
+                # "mate N" back in the engine's units: mate at ply 2N - 1, or mated at ply 2N.
+                n = int(u.group(2))
+                scores.append(n if u.group(1) == "cp" else
+                              MATE_VALUE - (2 * n - 1) if n > 0 else -MATE_VALUE - 2 * n)
     return scores
+
+
+def note_mate_chance(report, oracle, moves, info, uci, shown):
+    """Counts a position where Tavrik had a mate in one, and whether it
+    played one (uci is its move, shown the text it announced)."""
+    mates = oracle.mates(moves)
+    if mates:
+        report["mate_chances"] += 1
+        if uci in mates:
+            report["mates_played"] += 1
+        else:
+            report["missed_mates"].append("%s played %s, mate was %s" % (
+                info["fen"], shown, to_san(oracle, moves, mates[0])))
 
 
 def play_game(args, oracle, game_no, tavrik_white, start_fen=None):
@@ -448,6 +468,7 @@ def play_game(args, oracle, game_no, tavrik_white, start_fen=None):
                 report["problems"].append("illegal bestmove %r at ply %d" % (uci, ply))
                 result, reason = ("0-1" if side == 0 else "1-0"), "illegal move"
                 break
+            note_mate_chance(report, oracle, moves, info, uci, uci)
             moves.append(uci)
             report["moves"] = len(moves)
             pending = uci
@@ -534,14 +555,7 @@ def play_game(args, oracle, game_no, tavrik_white, start_fen=None):
                 report["problems"].append("illegal or non-SAN move %r at ply %d" % (move_text, len(moves) + 1))
                 result, reason = ("0-1" if side == 0 else "1-0"), "illegal move"
                 break
-            mates = oracle.mates(moves)
-            if mates:
-                report["mate_chances"] += 1
-                if uci in mates:
-                    report["mates_played"] += 1
-                else:
-                    report["missed_mates"].append("%s played %s, mate was %s" % (
-                        info["fen"], move_text, to_san(oracle, moves, mates[0])))
+            note_mate_chance(report, oracle, moves, info, uci, move_text)
             pending = uci
         else:
             uci = move_text
