@@ -296,11 +296,11 @@ TEST(UciGo, NodesLimitStopsWithinOnePollInterval) {
 }
 
 TEST(UciGo, MoveTimeAnswersWithinTheTime) {
-    SessionResult result = runUciLines({"position fen " + Middlegame, "go movetime 300"});
+    SessionResult result = runUciLines({"position fen " + Middlegame, "go movetime 600"});
     expectCleanExit(result);
     long long time = field(finalInfo(result.output), "time");
-    EXPECT_GT(time, 100) << result.output;
-    EXPECT_LT(time, 300) << result.output;
+    EXPECT_GT(time, 200) << result.output;
+    EXPECT_LT(time, 600) << result.output;
 }
 
 TEST(UciGo, ClocksGiveABudgetAndTheTighterLimitWins) {
