@@ -6,6 +6,7 @@
 
 #include "board/board.h"
 #include "book/book.h"
+#include "book/book_private.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "movegen/movegen.h"
+#include "tests/support/case_name.h"
 #include "tests/support/board_compare.h"
 #include "tests/support/move_text.h"
 #include "tests/support/perft_check.h"
@@ -111,8 +112,7 @@ TEST_P(GenerationCaseTest, MirroredForTheOtherColour) {
     expectCase(GetParam(), perftcheck::mirrorFen(GetParam().fen), true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GenerationCaseTest, ::testing::ValuesIn(GenerationCases),
-                         [](const ::testing::TestParamInfo<GenerationCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, GenerationCaseTest, ::testing::ValuesIn(GenerationCases), casename::CaseName());
 
 TEST(GenerateMovesTest, PinnedQueenSlidesTowardsThePinnerThenBack) {
     Board board;

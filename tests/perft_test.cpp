@@ -10,6 +10,7 @@
 #include "movegen/movegen.h"
 #include "search/engine.h"
 #include "tests/perft_reference.h"
+#include "tests/support/case_name.h"
 #include "tests/support/board_compare.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/move_text.h"
@@ -78,8 +79,7 @@ TEST_P(PerftReferenceTest, CheckedWalkKeepsTheBoardExact) {
     EXPECT_EQ(result.leaves, reference.leaves[depth - 1]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, PerftReferenceTest, ::testing::ValuesIn(PerftReferences),
-                         [](const ::testing::TestParamInfo<PerftReference>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Positions, PerftReferenceTest, ::testing::ValuesIn(PerftReferences), casename::CaseName());
 
 TEST(PerftTest, AllReferenceCasesRan) {
     EXPECT_EQ(sizeof PerftReferences / sizeof PerftReferences[0], 9u);

@@ -308,8 +308,8 @@ TEST(PgnBook, DamagedTextIsReadSafely) {
 TEST(PgnBook, AFullBookIsReportedAndWrittenAsFarAsItGoes) {
     std::mt19937 rng(30);
     std::string text;
-    constexpr int Games = 18000;
-    for (int game = 0; game < Games; ++game) {
+    constexpr int GameCount = 18000;
+    for (int game = 0; game < GameCount; ++game) {
         Board board = movetest::startBoard();
         for (int ply = 0; ply < 60; ++ply) {
             MoveList list;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/case_name.h"
 #include "tests/support/book_files.h"
 #include "tests/support/session.h"
 
@@ -82,8 +83,7 @@ TEST_P(SessionBookLookup, BannerNamesTheBookLoaded) {
     EXPECT_TRUE(contains(result.output, "entries.\n" + expected + "\ntavrik> ")) << expected << "---\n" << result.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SessionBookLookup, testing::ValuesIn(LookupCases),
-                         [](const testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SessionBookLookup, testing::ValuesIn(LookupCases), casename::CaseName());
 
 // The program as built, started from an unrelated folder, finds the book
 // built beside it (or the installed one) and plays from it.
@@ -139,8 +139,7 @@ TEST_P(SessionQuestions, AnsweredWithoutStarting) {
     for (const std::string& fragment : c.fragments) EXPECT_TRUE(contains(result.output, fragment)) << fragment << "\n---\n" << result.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SessionQuestions, testing::ValuesIn(QuestionCases),
-                         [](const testing::TestParamInfo<QuestionCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SessionQuestions, testing::ValuesIn(QuestionCases), casename::CaseName());
 
 // Words near the questions are parameters like any other: reported, and
 // the engine starts.

@@ -9,6 +9,7 @@
 #include "board/board.h"
 #include "board/notation.h"
 #include "book/book.h"
+#include "tests/support/case_name.h"
 #include "tests/support/session.h"
 
 namespace {
@@ -85,8 +86,7 @@ TEST_P(SessionMoves, Announced) {
     EXPECT_EQ(countOf(result.output, "move "), c.moves) << result.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SessionMoves, testing::ValuesIn(MoveCases),
-                         [](const testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SessionMoves, testing::ValuesIn(MoveCases), casename::CaseName());
 
 // A long search is under way once its first iteration is reported.
 const std::string FirstIteration = "  1 >>>";
@@ -348,8 +348,7 @@ TEST_P(SessionAnalysisFollows, TheChangeOfPosition) {
     EXPECT_EQ(countOf(result.output, "move "), 0u) << result.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SessionAnalysisFollows, testing::ValuesIn(FollowCases),
-                         [](const testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SessionAnalysisFollows, testing::ValuesIn(FollowCases), casename::CaseName());
 
 // Lines that leave the position alone leave the analysis running: it is not
 // started again from depth 1.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/case_name.h"
 #include "tests/support/session.h"
 
 namespace {
@@ -72,8 +73,7 @@ TEST_P(SessionReplies, PrintsExactly) {
     EXPECT_EQ(afterBanner(result.output), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SessionReplies, testing::ValuesIn(ReplyCases),
-                         [](const testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SessionReplies, testing::ValuesIn(ReplyCases), casename::CaseName());
 
 const char* const HelpNames[] = {
     ".",          "?",        "accepted", "bk",      "computer", "draw",  "easy",   "force",     "go",

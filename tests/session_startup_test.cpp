@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/case_name.h"
 #include "tests/support/session.h"
 
 namespace {
@@ -62,8 +63,7 @@ TEST_P(SessionSettings, ShowsInBanner) {
     for (const std::string& fragment : c.fragments) EXPECT_TRUE(contains(result.output, fragment)) << fragment << "\n---\n" << result.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SessionSettings, testing::ValuesIn(SettingsCases),
-                         [](const testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SessionSettings, testing::ValuesIn(SettingsCases), casename::CaseName());
 
 // A setting too long to keep whole is refused, not cut short.
 TEST(SessionStartup, OverlongParameterRefused) {
