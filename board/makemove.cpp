@@ -4,9 +4,17 @@
 // undo stack. Both directions restore the exact piece-list slots, because
 // list order feeds move order and with it the node counts of the search.
 
+#include <cassert>
+
 #include "board/board.h"
 
 namespace {
+
+#ifdef TAVRIK_CHECK_BOARD
+void assertConsistent(const Board& board) { assert(boardIsConsistent(board)); }
+#else
+void assertConsistent(const Board&) {}
+#endif
 
 // Clearing masks by square for the castling rights a move from or onto that
 // square ends: a rook leaving its corner, or being taken there.
@@ -134,6 +142,9 @@ void makeMove(Board& board, Move& move) {
     // A promotion is a pawn move too, so it restarts the fifty-move count.
     if (pieceType(piece) == Pawn || move.promotion != Empty) board.halfMoveClock = 0;
     board.sideToMove = uint8_t(enemy);
+    // Debug builds recount everything, so a bookkeeping slip shows at the
+    // move that made it rather than many nodes later.
+    assertConsistent(board);
 }
 
 void unmakeMove(Board& board, Move& move) {
@@ -166,4 +177,5 @@ void unmakeMove(Board& board, Move& move) {
         castlingRookSquares(move.to, rookFrom, rookTo);
         shiftRook(board, mover, rookTo, rookFrom);
     }
+    assertConsistent(board);
 }

@@ -40,6 +40,7 @@ void generateUnchecked(Board& board, MoveList& list, int selector) {
         else if (type != Knight)
             out = pinnedMoves<Quiets>(board, out, Side, from, pin);
     }
+    assert(out <= list.moves + MaxMoves);
     list.count = uint32_t(out - list.moves);
 }
 

@@ -6,6 +6,8 @@
 // while evading a check.
 #pragma once
 
+#include <cassert>
+
 #include "movegen/movegen.h"
 
 // Colour of a square's content: 0 White, 1 Black, 2 empty, 3 for the
@@ -22,6 +24,7 @@ inline bool inMask(const SquareMask* mask, int square) {
 inline void addToMask(SquareMask& mask, int square) { mask.word[square >> 5] |= uint32_t(1) << (square & 31); }
 
 inline void appendMove(MoveList& list, int piece, int from, int to, int captured, int promotion) {
+    assert(list.count < MaxMoves);
     Move& move = list.moves[list.count++];
     move.movingPiece = uint8_t(piece);
     move.from = uint8_t(from);

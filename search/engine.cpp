@@ -2,6 +2,8 @@
 // make and unmake, which keep positionHistory in step with the moves.
 #include "search/engine.h"
 
+#include <cassert>
+
 #include "search/search.h"
 
 namespace {
@@ -106,12 +108,15 @@ void newGame(SearchEngine& engine, const Board* position) {
 }
 
 void searchMake(SearchEngine& engine, Move& move) {
+    // The per-ply arrays have room for one more ply than the search reaches.
+    assert(engine.ply + 1 < uint32_t(MaxPly) && engine.historyCount < uint32_t(MaxHistory));
     engine.positionHistory[engine.historyCount++] = historyEntryOf(engine.searchBoard);
     makeMove(engine.searchBoard, move);
     ++engine.ply;
 }
 
 void searchUnmake(SearchEngine& engine, Move& move) {
+    assert(engine.ply > 0 && engine.historyCount > 0);
     --engine.historyCount;
     unmakeMove(engine.searchBoard, move);
     --engine.ply;
