@@ -86,20 +86,33 @@ TEST_P(SessionBookLookup, BannerNamesTheBookLoaded) {
 INSTANTIATE_TEST_SUITE_P(Cases, SessionBookLookup, testing::ValuesIn(LookupCases), casename::CaseName());
 
 // The program as built, started from an unrelated folder, finds the book
-// built beside it (or the installed one) and plays from it.
+// built beside it (or the installed one) and plays from it, in either
+// protocol.
 TEST(SessionBookLookup, BuiltProgramPlaysFromItsBook) {
-    SessionOptions options;
-    options.emptyBook = false;
-    options.steps = {SessionStep{"new", "", nullptr}, SessionStep{"go", "", nullptr},
-                     SessionStep{"quit", "move ", nullptr}};
-    SessionResult result = runSession(options);
-    ASSERT_FALSE(result.timedOut);
-    size_t line = result.output.find("# Opening book (/");
-    ASSERT_NE(line, std::string::npos) << result.output;
-    EXPECT_TRUE(contains(result.output.substr(line), "/tavrik.tbk): ")) << result.output;
-    EXPECT_FALSE(contains(result.output, " 0 positions.")) << result.output;
-    EXPECT_TRUE(contains(result.output, "> move ")) << result.output;
-    EXPECT_FALSE(contains(result.output, ">>>")) << "searched instead of playing from the book\n" << result.output;
+    const struct {
+        std::vector<std::string> lines;
+        std::string bookLine;  // up to the folder of the book
+        std::string moveLine;
+        std::string searchSign;  // shows that a search ran instead of the book
+    } protocols[] = {
+        {{"new", "go"}, "# Opening book (/", "> move ", ">>>"},
+        {{"uci", "position startpos", "go depth 3"}, "info string Opening book (/", "\nbestmove ", "info depth"},
+    };
+    for (const auto& protocol : protocols) {
+        SessionOptions options;
+        options.emptyBook = false;
+        for (const std::string& line : protocol.lines) options.steps.push_back(SessionStep{line, "", nullptr});
+        options.steps.push_back(SessionStep{"quit", protocol.moveLine, nullptr});
+        SessionResult result = runSession(options);
+        ASSERT_FALSE(result.timedOut) << protocol.lines.front();
+        size_t line = result.output.find(protocol.bookLine);
+        ASSERT_NE(line, std::string::npos) << result.output;
+        EXPECT_TRUE(contains(result.output.substr(line), "/tavrik.tbk): ")) << result.output;
+        EXPECT_FALSE(contains(result.output, " 0 positions.")) << result.output;
+        EXPECT_TRUE(contains(result.output, protocol.moveLine)) << result.output;
+        EXPECT_FALSE(contains(result.output, protocol.searchSign)) << "searched instead of playing from the book\n"
+                                                                   << result.output;
+    }
 }
 
 const std::string UsageStart = "Usage: tavrik [key=value ...]\n";
