@@ -25,10 +25,13 @@ bool bothSidesHavePieces(const Board& board) {
     return piecesOtherThanPawns(board, White) > 1 && piecesOtherThanPawns(board, Black) > 1;
 }
 
-bool isDrawn(SearchEngine& engine) {
+// Sets repeated when the position stands earlier in the game or the line.
+bool isDrawn(SearchEngine& engine, bool& repeated) {
+    repeated = false;
     if (noMatingMaterial(engine) || fiftyMoveRule(engine)) return true;
     // Near the root a repetition may be the engine's way out, so it is searched.
     unsigned repetitions = repetitionCount(engine);
+    repeated = repetitions == 2;
     return repetitions > 2 || (repetitions == 2 && engine.ply > 2);
 }
 
@@ -84,7 +87,8 @@ int alphaBeta(SearchEngine& engine, int depth, int alpha, int beta, bool allowNu
     if (engine.ply > 84) return alpha;
 
     // 4-5. Draws, then the node count and the stop test.
-    if (isDrawn(engine)) return 0;
+    bool repeated;
+    if (isDrawn(engine, repeated)) return 0;
     ++engine.nodeCount;
     if (timeUp(engine)) return alpha;
 
@@ -97,6 +101,9 @@ int alphaBeta(SearchEngine& engine, int depth, int alpha, int beta, bool allowNu
     Move hashMove{};
     bool singleReply = false;
     int kind = probeTransTable(engine, depth, &hashScore, &hashMove, &singleReply);
+    // A position met before may be one move from a third occurrence that the
+    // stored score, found with another history, never saw: search it.
+    if (repeated && kind != NoBound) kind = TooShallow;
     switch (kind) {
     case ExactScore:
         if (hashScore <= alpha || hashScore >= beta) return hashScore;
