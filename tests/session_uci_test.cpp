@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/case_name.h"
 #include "tests/support/session.h"
 
 namespace {
@@ -170,8 +171,7 @@ TEST_P(UciOptions, AnswersAndKeepsServing) {
     EXPECT_EQ(afterUciOk(result.output), "info string Opening book (none): 0 positions.\n" + c.reply + "readyok\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UciOptions, testing::ValuesIn(OptionCases),
-                         [](const testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, UciOptions, testing::ValuesIn(OptionCases), casename::CaseName());
 
 // The options that change the search reach it: the same fixed-depth search
 // with and without internal iterative deepening visits different nodes.
@@ -275,8 +275,7 @@ TEST_P(UciMates, ScoreAndMove) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UciMates, testing::ValuesIn(MateCases),
-                         [](const testing::TestParamInfo<MateCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, UciMates, testing::ValuesIn(MateCases), casename::CaseName());
 
 // Roots without a legal move wait for "stop" like any infinite search.
 TEST(UciSearch, NoLegalMoveWaitsForStopWhenInfinite) {
@@ -424,8 +423,7 @@ TEST_P(UciBadInput, IsReportedAndChangesNothing) {
     EXPECT_EQ(lastBestMove(result.output), "bestmove a1a8") << result.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UciBadInput, testing::ValuesIn(BadInputCases),
-                         [](const testing::TestParamInfo<BadInputCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, UciBadInput, testing::ValuesIn(BadInputCases), casename::CaseName());
 
 TEST(UciInput, UnknownWordsAreSkippedAndOddLinesSurvived) {
     std::string binary("is\x01\xff\x80 ready\t\r", 13);
