@@ -36,14 +36,7 @@ uint16_t matchKingStep(Board& board, MoveList& list, int king, int target) {
     if (nextToEnemyKing(board, target)) return ERROR_INVALID_MOVE;
     // The king leaves its square so that it cannot shield `target` from a
     // slider behind it.
-    editSquare(board, target, kingCode);
-    editSquare(board, king, Empty);
-    if (held != Empty) --board.codeCount[held];
-    bool attacked = enemyAttacks(board, target);
-    if (held != Empty) ++board.codeCount[held];
-    editSquare(board, king, kingCode);
-    editSquare(board, target, held);
-    if (attacked) return ERROR_INVALID_MOVE;
+    if (attackedAfter(board, king, target, target, target)) return ERROR_INVALID_MOVE;
     list.moves[list.count++] = candidateMove(king, target, kingCode, held, Empty);
     return 0;
 }
@@ -70,19 +63,7 @@ uint16_t matchCastling(Board& board, MoveList& list, int king, int target) {
 }
 
 bool ownKingSafeAfter(Board& board, int origin, int target, int taken) {
-    uint8_t pawn = board.squares[origin];
-    uint8_t held = board.squares[target];
-    uint8_t victim = board.squares[taken];
-    editSquare(board, taken, Empty);
-    editSquare(board, origin, Empty);
-    editSquare(board, target, pawn);
-    if (victim != Empty) --board.codeCount[victim];
-    bool safe = attackersOf(board, board.sideToMove ^ 1, board.pieceList[board.sideToMove][0], nullptr) == 0;
-    if (victim != Empty) ++board.codeCount[victim];
-    editSquare(board, target, held);
-    editSquare(board, origin, pawn);
-    editSquare(board, taken, victim);
-    return safe;
+    return !attackedAfter(board, origin, target, taken, board.pieceList[board.sideToMove][0]);
 }
 
 uint16_t matchPawnPush(Board& board, MoveList& list, int origin, int target, int promotion) {

@@ -39,19 +39,8 @@ bool reachesTarget(const Board& board, int type, int from, int target) {
     return pathIsClear(board, from, target, direction);
 }
 
-// Moving the piece in `squares` alone is enough for the attack test: the line
-// counts only decide which rays get scanned, and a captured piece is hidden
-// under the mover.
 bool keepsKingSafe(Board& board, int from, int target) {
-    int colour = board.sideToMove;
-    uint8_t moving = board.squares[from];
-    uint8_t held = board.squares[target];
-    editSquare(board, target, moving);
-    editSquare(board, from, Empty);
-    bool safe = attackersOf(board, colour ^ 1, board.pieceList[colour][0], nullptr) == 0;
-    editSquare(board, from, moving);
-    editSquare(board, target, held);
-    return safe;
+    return !attackedAfter(board, from, target, target, board.pieceList[board.sideToMove][0]);
 }
 
 char* writePawnMove(char* out, const Move& move) {

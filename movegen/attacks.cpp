@@ -84,6 +84,18 @@ bool squareAttacked(const Board& board, int colour, int square) {
 
 int isAttacked(const Board& board, int square) { return attackersOf(board, board.sideToMove ^ 1, square, nullptr); }
 
+bool attackedAfter(Board& board, int from, int to, int taken, int square) {
+    const uint8_t moving = board.squares[from], held = board.squares[to], victim = board.squares[taken];
+    editSquare(board, taken, Empty);
+    editSquare(board, from, Empty);
+    editSquare(board, to, moving);
+    const bool attacked = squareAttacked(board, board.sideToMove ^ 1, square);
+    editSquare(board, to, held);
+    editSquare(board, from, moving);
+    editSquare(board, taken, victim);
+    return attacked;
+}
+
 bool isInCheck(const Board& board) {
     const int side = board.sideToMove;
     return squareAttacked(board, side ^ 1, board.pieceList[side][0]);

@@ -10,15 +10,7 @@ bool besideEnemyKing(const Board& board, int square) {
 
 // With the king lifted off its square, a slider checking along a line also
 // covers the square behind the king on that line.
-bool kingStepAttacked(Board& board, int from, int to) {
-    const uint8_t king = board.squares[from], target = board.squares[to];
-    editSquare(board, to, king);
-    editSquare(board, from, Empty);
-    const bool attacked = squareAttacked(board, board.sideToMove ^ 1, to);
-    editSquare(board, from, king);
-    editSquare(board, to, target);
-    return attacked;
-}
+bool kingStepAttacked(Board& board, int from, int to) { return attackedAfter(board, from, to, to, to); }
 
 struct CastlingGeometry {
     uint8_t kingHome;

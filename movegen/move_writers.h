@@ -78,10 +78,6 @@ inline Move* pieceMoves(const Board& board, Move* out, int from, const SquareMas
     return out;
 }
 
-// Asks, with the squares alone edited, whether taking en passant from
-// `from` onto `target` would leave the own king attacked.
-bool enPassantExposesKing(Board& board, int from, int target, int victim);
-
 inline bool alongPin(int pin, int direction) {
     return pin == NoDirection || pin == direction || OppositeDirection[pin] == direction;
 }
@@ -113,7 +109,9 @@ inline Move* pawnCapture(Board& board, Move* out, int from, int direction, const
     // it; capturing there would take a piece that does not exist.
     const int victim = enPassantVictimSquare(Side, target);
     if (board.squares[victim] != G::EnemyPawn) return out;
-    if (inMask(mask, target) && !enPassantExposesKing(board, from, target, victim))
+    // The capturing pawn stands on the target during the test: it may
+    // itself block the line that the two vanished pawns opened.
+    if (inMask(mask, target) && !attackedAfter(board, from, target, victim, board.pieceList[Side][0]))
         out = putMove(out, G::Code, from, target, Empty, Empty);
     return out;
 }

@@ -41,6 +41,15 @@ void generateEvasions(Board& board, MoveList& list, int pieceType, int mode, con
 int attackersOf(const Board& board, int colour, int square, AttackerList* list);
 int isAttacked(const Board& board, int square);
 bool isInCheck(const Board& board);
+// Whether the side not to move would attack `square` if the piece on `from`
+// stood on `to` and the piece on `taken` were gone (`taken` is `to` itself,
+// or the pawn an en-passant capture removes): the one test behind every
+// "would this leave the king attacked" question that does not make the
+// move. Only the squares and the occupancy are edited, and both are put
+// back. The per-line counts stay as they were; they only let the attack
+// test skip lines, and a stale count makes it scan a line more for an
+// enemy piece, never one less.
+bool attackedAfter(Board& board, int from, int to, int taken, int square);
 void computePins(Board& board);
 bool isLegalMove(Board& board, Move& move);
 bool isCheckmate(Board& board);
