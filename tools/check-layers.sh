@@ -48,7 +48,7 @@ rankOf() {
 
 failures=0
 declare -A edges=()
-files=$(find board movegen eval endgame search book driver -maxdepth 1 \
+files=$(find board movegen eval endgame search book driver \
           \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
 for file in $files; do
   from=$(layerOf "$file")
