@@ -126,7 +126,7 @@ bool quit(SearchEngine&, const CommandLine&) { quitProgram(); }
 bool setDepth(SearchEngine& engine, const CommandLine& command) {
     unsigned depth = 0;
     if (sscanf(command.arguments, "%u", &depth) != 1) return false;
-    engine.maxDepth = depth == 0 ? 1 : depth < 87 ? depth : 86;
+    engine.maxDepth = depth == 0 ? 1 : depth <= unsigned(MaxPly) ? depth : MaxPly;
     return false;
 }
 
@@ -138,7 +138,7 @@ bool startAnalysis(SearchEngine& engine, const CommandLine& command) {
     if (driverState.searchState == Analysing) return false;
     driverState.analyzeMode = true;
     driverState.ponderEnabled = false;
-    engine.maxDepth = 86;
+    engine.maxDepth = MaxPly;
     return true;
 }
 

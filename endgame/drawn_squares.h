@@ -5,9 +5,9 @@
 // square, and lists the strong king's squares from which the ending is a
 // draw whatever the other pieces do. Square sets are ranges in square-number
 // order (a1, b1, ..., h1, a2, ...), so e3-a4 stands for e3, f3, g3, h3, a4;
-// a single square is a range of one. The rows are kept in the order and form
-// of the analysis they were taken from so that they can be compared line by
-// line.
+// a single square is a range of one. The rows are grouped by pawn square,
+// nearest the promotion rank first, so that every defending king square of
+// one pawn square reads as one block and a missing case stands out.
 #pragma once
 
 #include <cstdint>

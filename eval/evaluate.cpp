@@ -47,9 +47,10 @@ Material countMaterial(const Board& board) {
     return m;
 }
 
-// Steps 2 to 4: a side short of a minor or a major for nothing is worse off
-// than the bare count says; the bishop pair is worth extra; a single minor
-// piece up without pawns rarely wins, so the whole material count shrinks.
+// What the bare material count misses: a side short of a minor or a major
+// for nothing is worse off than the count says; the bishop pair is worth
+// extra; a single minor piece up without pawns rarely wins, so the whole
+// material count shrinks.
 void addMaterialTerms(const Board& board, const Material& m, EvalSums& sums) {
     if (m.pawns[White] > 0 && m.pawns[Black] > 0) {
         if (m.majors[White] == m.majors[Black] && m.minors[White] != m.minors[Black])

@@ -58,8 +58,8 @@ struct PawnFiles {
 struct ColourPawns {
     PawnFiles files;
     int32_t score;
-    int32_t stormHere;     // A: storm table as printed
-    int32_t stormMirror;   // B: storm table with the file mirrored
+    int32_t stormHere;     // the storm table as written: own king on the a-c wing
+    int32_t stormMirror;   // files mirrored: own king on the f-h wing
     uint8_t passedFiles;
     int unstoppableRank;
 };

@@ -81,22 +81,25 @@ bool futile(SearchEngine& engine, int depth, int best, bool check, bool singleRe
 
 int alphaBeta(SearchEngine& engine, int depth, int alpha, int beta, bool allowNull) {
     Board& board = engine.searchBoard;
-    // 1-3. Leaves go to the quiescence search; the ply arrays end at 85.
-    if (engine.ply <= 84) engine.pvTable[engine.ply].length = engine.ply;
+    // Horizon: leaves go to the quiescence search, and nothing is searched
+    // below the deepest ply the per-ply arrays hold.
+    if (engine.ply <= DeepestPly) engine.pvTable[engine.ply].length = engine.ply;
     if (depth <= 0) return quiesce(engine, alpha, beta);
-    if (engine.ply > 84) return alpha;
+    if (engine.ply > DeepestPly) return alpha;
 
-    // 4-5. Draws, then the node count and the stop test.
+    // Draws come before the count, so a repetition costs no node; then the
+    // stop test, which may end the search here.
     bool repeated;
     if (isDrawn(engine, repeated)) return 0;
     ++engine.nodeCount;
     if (timeUp(engine)) return alpha;
 
-    // 6. Endgame rules.
+    // Endgame rules: a known verdict ends the node or narrows its window.
     int verdict;
     if (applyRecognizer(engine, alpha, beta, verdict)) return verdict;
 
-    // 7. Transposition table.
+    // Transposition table: a deep enough entry ends the node or narrows the
+    // window; its move is tried first in any case.
     int hashScore = alpha;
     Move hashMove{};
     bool singleReply = false;
@@ -118,7 +121,7 @@ int alphaBeta(SearchEngine& engine, int depth, int alpha, int beta, bool allowNu
         if (hashScore < beta) beta = hashScore;
         break;
     case NoBound:
-        // 8. Internal iterative deepening: the shallow searches leave killers,
+        // Internal iterative deepening: the shallow searches leave killers,
         // history counters and table entries below that order this node.
         if (allowNull && engine.nullMoveNesting == 0 && engine.useIID) {
             if (alphaBeta(engine, depth - 2, alpha, beta, true) < alpha)
@@ -129,7 +132,9 @@ int alphaBeta(SearchEngine& engine, int depth, int alpha, int beta, bool allowNu
         break;
     }
 
-    // 9. Check extension, or the null move and its mate-threat extension.
+    // Extensions and the null move: a side in check searches one ply deeper;
+    // otherwise passing the move shows whether the node is far above beta,
+    // or whether a mate threat deserves the extra ply.
     int extensions = 0;
     if (engine.inCheck[engine.ply]) {
         extensions = 1;
@@ -139,7 +144,8 @@ int alphaBeta(SearchEngine& engine, int depth, int alpha, int beta, bool allowNu
         if (value < -MateBound) extensions = 1;
     }
 
-    // 10-12. The hash move alone first; the full list only when needed.
+    // Move list: the hash move alone first, since it often cuts off at once;
+    // the full list is generated only when it does not.
     MoveList list;
     bool hashOnly = false;
     if (isLegalMove(board, hashMove)) {
@@ -154,8 +160,8 @@ int alphaBeta(SearchEngine& engine, int depth, int alpha, int beta, bool allowNu
     if (singleReply) ++extensions;
     if (list.count == 0) return engine.inCheck[engine.ply] ? int(engine.ply) - MateValue : 0;
 
-    // 13. The moves, the first with the full window, the others with a null
-    // window and a re-search when they land inside it.
+    // Principal variation search: the first move with the full window, the
+    // others with a null window and a re-search when they land inside it.
     int best = alpha;
     int bestIndex = -1;
     for (uint32_t i = 0; i < list.count; ++i) {
@@ -204,7 +210,7 @@ int alphaBeta(SearchEngine& engine, int depth, int alpha, int beta, bool allowNu
         }
     }
 
-    // 14. The result, and what the table learns from it.
+    // Result: what the table, the killers and the history learn from it.
     if (best == alpha) {
         storeTransTable(engine, depth, UpperBound, alpha, nullptr, singleReply);
         return alpha;

@@ -24,8 +24,8 @@ void clearSearchState(SearchEngine& engine) {
     engine.useShortLimit = false;
     engine.useExtendedLimit = false;
     engine.nullMoveNesting = 0;
-    // Every row starts empty; row 85 is only ever read, and an empty line
-    // there keeps the copy into row 84 inside the row.
+    // Every row starts empty; the row below DeepestPly is only ever read,
+    // and an empty line there keeps the copy into the row above inside it.
     for (int p = 0; p < MaxPly; ++p) {
         engine.pvTable[p].length = uint32_t(p);
         engine.inCheck[p] = false;
@@ -44,7 +44,7 @@ void initEngine(SearchEngine& engine) {
     initBoard(engine.gameBoard);
     initBoard(engine.searchBoard);
     setStartTimeNow(engine);
-    engine.maxDepth = 86;
+    engine.maxDepth = MaxPly;
     engine.normalLimitMs = 1000;
     engine.shortLimitMs = 1000;
     engine.extendedLimitMs = 1000;

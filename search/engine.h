@@ -21,7 +21,11 @@
 #include "endgame/endgame.h"
 #include "eval/eval.h"
 
-constexpr int MaxPly = 86;  // per-ply arrays; the search works at plies 0..84
+// The search works at plies 0..DeepestPly. The per-ply arrays have two rows
+// more: a node at DeepestPly reads the principal-variation row below it,
+// and that row is only ever read. The deepest iteration is MaxPly.
+constexpr int DeepestPly = 84;
+constexpr int MaxPly = DeepestPly + 2;
 
 // The game record and history have room for any game that can occur
 // (well under 20000 half-moves) plus the deepest search line.

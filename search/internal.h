@@ -24,7 +24,7 @@ inline void updatePv(SearchEngine& engine, const Move& move) {
     row.length = length;
 }
 
-inline bool pvMayChange(const SearchEngine& engine) { return engine.ply <= 84 && engine.nullMoveNesting == 0; }
+inline bool pvMayChange(const SearchEngine& engine) { return engine.ply <= DeepestPly && engine.nullMoveNesting == 0; }
 
 // Applies a recognizer verdict: an exact verdict, or a bound beyond the
 // window, settles the node (true, with the score); a bound inside the

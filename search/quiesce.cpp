@@ -18,7 +18,7 @@ constexpr int CaptureMargin = 100;
 
 int quiesce(SearchEngine& engine, int alpha, int beta) {
     ++engine.nodeCount;
-    if (engine.ply > 84) return alpha;
+    if (engine.ply > DeepestPly) return alpha;
     engine.pvTable[engine.ply].length = engine.ply;
     if (timeUp(engine)) return alpha;
 
