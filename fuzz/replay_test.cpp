@@ -37,7 +37,8 @@ TEST(FuzzReplay, EveryCorpusAndFindingInputHoldsTheChecks) {
         fprintf(stderr, "replaying %s\n", file.c_str());
         std::ifstream stream(file, std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        bytes.push_back(0);  // as from libFuzzer, the data pointer is never null, even for no bytes
+        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size() - 1);
     }
 }
 

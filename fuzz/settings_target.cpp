@@ -24,7 +24,7 @@ bool terminated(const char* text) { return memchr(text, 0, LineBufferSize) != nu
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::setUpProcess();
-    const uint8_t* split = static_cast<const uint8_t*>(memchr(data, 0, size));
+    const uint8_t* split = size > 0 ? static_cast<const uint8_t*>(memchr(data, 0, size)) : nullptr;
     size_t fileSize = split != nullptr ? size_t(split - data) : size;
     fuzz::writeFile(fuzz::scratchFile("tavrik.ini"), data, fileSize);
     fuzz::InScratch inScratch;
