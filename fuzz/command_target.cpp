@@ -142,6 +142,9 @@ alignas(SearchEngine) unsigned char engineStorage[sizeof(SearchEngine)];
 SearchEngine& freshEngine() {
     SearchEngine* engine = new (engineStorage) SearchEngine{};
     initEngine(*engine);
+    // The pawn table at its configured default; the main table stays small,
+    // since clearing megabytes for every input would cost more than it saves.
+    resizePawnTable(*engine, 1024);
     engine->pollCallback = pollInput;
     engine->pollData = 0;
     engine->nodeLimit = SearchNodeLimit;
