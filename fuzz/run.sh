@@ -29,10 +29,11 @@ run_one() {
     mkdir -p "$work/$name"
     cp -r "$here/corpus/$name/." "$work/$name/"
     # A single input that takes seconds is a hang as far as an interface is
-    # concerned, so the timeout is short. Half a kilobyte of commands is a
-    # long session already; longer streams would mostly repeat its searches.
+    # concerned, so the timeout is short. 256 bytes hold twenty-odd commands,
+    # enough to ponder, analyse and defer; longer streams mostly repeat
+    # their searches at a fraction of the speed.
     local length=4096
-    [ "$name" = command ] && length=512
+    [ "$name" = command ] && length=256
     if "$build/fuzz/fuzz_$name" "$work/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -max_len=$length -print_final_stats=1 -artifact_prefix="$artifacts/$name-" >"$work/$name.log" 2>&1; then
         echo "fuzz_$name: $(grep -E '^#[0-9]+[[:space:]]+DONE' "$work/$name.log" | tail -1)"
