@@ -95,7 +95,9 @@ struct InputSource {
     bool (*waiting)();
     bool (*readLine)(char* line, int size);
 };
-void setInputSource(const InputSource* source);  // null: standard input again
+// Null puts standard input back. Either way the input starts afresh: not
+// ended, no line held.
+void setInputSource(const InputSource* source);
 
 // Time allocation
 void resetTimeControl(TimeControl& tc);

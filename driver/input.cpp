@@ -92,4 +92,9 @@ bool inputReadable() {
     return input->waiting();
 }
 
-void setInputSource(const InputSource* source) { input = source != nullptr ? source : &StandardInput; }
+// A new source has not ended, and nothing read from the old one is held.
+void setInputSource(const InputSource* source) {
+    input = source != nullptr ? source : &StandardInput;
+    ended = false;
+    holding = false;
+}
