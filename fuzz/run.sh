@@ -16,7 +16,7 @@ seconds=${2:?seconds per target}
 shift 2
 here="$(cd "$(dirname "$0")" && pwd)"
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(command fen move settings tbk makebook polyglot pgn)
+[ ${#targets[@]} -eq 0 ] && targets=(command uci fen move settings tbk makebook polyglot pgn)
 jobs=${JOBS:-$(nproc)}
 artifacts=${ARTIFACTS:-$build/fuzz-findings}
 mkdir -p "$artifacts"
@@ -33,7 +33,7 @@ run_one() {
     # enough to ponder, analyse and defer; longer streams mostly repeat
     # their searches at a fraction of the speed.
     local length=4096
-    [ "$name" = command ] && length=256
+    case $name in command | uci) length=256 ;; esac
     if "$build/fuzz/fuzz_$name" "$work/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -max_len=$length -print_final_stats=1 -artifact_prefix="$artifacts/$name-" >"$work/$name.log" 2>&1; then
         echo "fuzz_$name: $(grep -E '^#[0-9]+[[:space:]]+DONE' "$work/$name.log" | tail -1)"

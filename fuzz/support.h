@@ -11,6 +11,10 @@
 
 #include "board/board.h"
 
+// The entry point every target defines, as libFuzzer (or the replay test)
+// calls it with one input.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
 namespace fuzz {
 
 // Once per process: a fresh scratch directory (removed at exit), and

@@ -1,0 +1,167 @@
+#include "fuzz/session.h"
+
+#include <stdlib.h>
+#include <sys/time.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <new>
+
+#include "book/book.h"
+#include "driver/driver.h"
+#include "fuzz/support.h"
+
+namespace fuzz {
+
+namespace {
+
+constexpr uint32_t SearchNodeLimit = 1024;
+constexpr int MaxArrivalDelay = 64;
+
+struct Stream {
+    const char* data;
+    size_t size;
+    size_t at;
+    int delay;  // polls before the next line arrives
+    bool ended;
+    const char* probe;
+    StreamOptions options;
+};
+
+Stream stream;
+
+int leadingSpaces(size_t at) {
+    int count = 0;
+    while (at < stream.size && stream.data[at] == ' ' && count < MaxArrivalDelay) ++at, ++count;
+    return count;
+}
+
+bool streamWaiting() {
+    if (stream.probe != nullptr) return true;
+    if (stream.ended || stream.at >= stream.size) return false;
+    if (stream.delay > 0) {
+        --stream.delay;
+        return false;
+    }
+    return true;
+}
+
+// As fgets reads: at most size - 1 bytes, through the first line feed.
+bool streamRead(char* line, int size) {
+    if (stream.probe != nullptr) {
+        snprintf(line, size_t(size), "%s", stream.probe);
+        stream.probe = nullptr;
+        return true;
+    }
+    for (;;) {
+        if (stream.ended || stream.at >= stream.size) {
+            stream.ended = true;
+            if (stream.options.endOfInput) return false;
+            line[0] = 0;
+            return true;
+        }
+        int length = 0;
+        while (length < size - 1 && stream.at < stream.size) {
+            char c = stream.data[stream.at++];
+            line[length++] = c;
+            if (c == '\n') break;
+        }
+        line[length] = 0;
+        stream.delay = leadingSpaces(stream.at);
+        if (stream.options.filter(line, size)) return true;
+    }
+}
+
+constexpr InputSource StreamInput{streamWaiting, streamRead};
+
+// The engine is built in the same storage for every input and taken down
+// after it, so no input sees what another left behind and each input frees
+// what it allocated.
+alignas(SearchEngine) unsigned char engineStorage[sizeof(SearchEngine)];
+
+std::string openingBook;
+
+}  // namespace
+
+void startStream(const uint8_t* data, size_t size, const StreamOptions& options) {
+    stream = Stream{reinterpret_cast<const char*>(data), size, 0, 0, false, nullptr, options};
+    stream.delay = leadingSpaces(0);
+    setInputSource(&StreamInput);
+}
+
+bool streamEnded() { return stream.ended; }
+
+void endStream() { stream.ended = true; }
+
+void sendProbe(const char* line) { stream.probe = line; }
+
+void stopStream() { setInputSource(nullptr); }
+
+SearchEngine& freshEngine() {
+    SearchEngine* engine = new (engineStorage) SearchEngine{};
+    initEngine(*engine);
+    // The pawn table at its configured default; the main table stays small,
+    // since clearing megabytes for every input would cost more than it saves.
+    resizePawnTable(*engine, 1024);
+    engine->pollCallback = pollInput;
+    engine->pollData = 0;
+    engine->nodeLimit = SearchNodeLimit;
+    return *engine;
+}
+
+void takeDown(SearchEngine& engine) {
+    releaseTables(engine);
+    engine.~SearchEngine();
+}
+
+void resetGlobals() {
+    resetDriverState(driverState);
+    resetTimeControl(timeControl);
+    resetConfig(engineConfig);
+    snprintf(engineConfig.bookfile, sizeof engineConfig.bookfile, "%s", openingBook.c_str());
+    srandom(1);  // the book's choice
+}
+
+void setUpEngineFiles() {
+    static const char Lines[] = "10 1.e4 e5 2.Nf3\n5 1.d4 d5\nx\n0 1.e4\n3 1.e4 Qh4\n";
+    static const char Positions[] = "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\nnot a fen\n";
+    writeFile(scratchFile("lines.txt"), reinterpret_cast<const uint8_t*>(Lines), sizeof Lines - 1);
+    writeFile(scratchFile("positions.fen"), reinterpret_cast<const uint8_t*>(Positions), sizeof Positions - 1);
+    std::error_code error;
+    std::filesystem::copy_file(TAVRIK_SOURCE_DIR "/book/openings.txt", scratchFile("openings.txt"), error);
+    if (error) fail("cannot copy the opening text");
+    makeBook(scratchFile("openings.txt").c_str());
+    openingBook = scratchFile("openings.tbk");
+    if (loadBook(openingBook.c_str()) == 0) fail("the opening book did not load");
+}
+
+std::string bookPath() { return openingBook; }
+
+void checkEngine(const SearchEngine& engine) {
+    check(boardIsConsistent(engine.gameBoard), "the game Board is inconsistent");
+    check(boardIsConsistent(engine.searchBoard), "the search Board is inconsistent");
+    check(samePosition(engine.gameBoard, engine.searchBoard), "the game and search Boards differ",
+          fenOf(engine.gameBoard) + " / " + fenOf(engine.searchBoard));
+    check(engine.ply == 0, "the search ply is not back at the root");
+    check(engine.historyCount == engine.gameMoveCount, "the position history and the game record differ in length");
+    Board board;
+    initBoard(board);
+    copyPosition(board, engine.gameBoard);
+    for (uint32_t i = engine.gameMoveCount; i > 0; --i) {
+        Move move = engine.gameMoves[i - 1];
+        unmakeMove(board, move);
+    }
+    check(boardIsConsistent(board), "taking the game record back gives an inconsistent Board");
+}
+
+}  // namespace fuzz
+
+// The clock every search and timing reads: one millisecond per reading.
+extern "C" int gettimeofday(struct timeval* __restrict now, void* __restrict) noexcept {
+    static int64_t microseconds = int64_t(1700000000) * 1000000;
+    microseconds += 1000;
+    now->tv_sec = time_t(microseconds / 1000000);
+    now->tv_usec = suseconds_t(microseconds % 1000000);
+    return 0;
+}

@@ -1,0 +1,55 @@
+// What the two protocol targets share: command lines from the fuzzer's
+// bytes arriving one at a time, a fresh engine per input, the globals put
+// back to their start values, a clock that advances one millisecond per
+// reading, and the checks on the engine after a stream.
+//
+// A line that the engine waits for arrives at once; while a search runs,
+// the next line arrives after as many polls as it has leading spaces (both
+// interpreters skip them), so one stream can stop a search at once and
+// another let it run to its end first. Every search is held to about a
+// thousand nodes, so a run is short and repeats exactly.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "search/engine.h"
+
+namespace fuzz {
+
+// Looks at each line before the engine reads it: returns false to drop it,
+// and may rewrite it in place (size is the buffer's).
+using LineFilter = bool (*)(char* line, int size);
+
+struct StreamOptions {
+    LineFilter filter;
+    bool endOfInput;  // the end reads as the end of input, not as empty lines
+};
+
+// The input's lines become the engine's input.
+void startStream(const uint8_t* data, size_t size, const StreamOptions& options);
+// True once the last line has been read, or the filter ended the stream.
+bool streamEnded();
+void endStream();  // for the filter: nothing after this line arrives
+// A line of the harness's own, read before anything else.
+void sendProbe(const char* line);
+void stopStream();  // standard input again
+
+// The same storage every time, freshly constructed and set up as the
+// driver sets it up, with every search held to about a thousand nodes.
+SearchEngine& freshEngine();
+void takeDown(SearchEngine& engine);
+void resetGlobals();
+
+// Once per process: files the commands may name (lines.txt, positions.fen)
+// in the scratch directory, and the engine's own opening book built there
+// and loaded.
+void setUpEngineFiles();
+std::string bookPath();
+
+// Both Boards consistent and alike, the game record and history in step,
+// and the record taking back to a consistent position.
+void checkEngine(const SearchEngine& engine);
+
+}  // namespace fuzz

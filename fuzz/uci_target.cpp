@@ -1,0 +1,131 @@
+// The UCI front end, on any bytes as the lines a UCI interface sends, run
+// in-process on a fresh engine per input as the program runs it after a
+// first line "uci" (see session.h for how lines arrive and searches are
+// held short). Every "go" gets a node limit of its own at the end, since a
+// "go" sets the engine's node limit from its own words.
+//
+// The stream ends at its last byte (read as the end of input) or at
+// "quit". A BookFile option with a path and table sizes above a few
+// megabytes are dropped. Afterwards no search may be running or waiting,
+// the engine must be in order (session.h) and "isready" must still be
+// answered.
+#include <strings.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "book/book.h"
+#include "driver/driver.h"
+#include "driver/uci/internal.h"
+#include "fuzz/session.h"
+#include "fuzz/support.h"
+
+namespace {
+
+constexpr const char* GoLimit = " nodes 1024";
+constexpr unsigned long MaxTableMegabytes = 4;
+
+constexpr const char* CommandNames[] = {"uci",        "isready",  "debug", "register", "setoption", "ucinewgame",
+                                        "position",   "go",       "stop",  "ponderhit", "quit"};
+
+// The command a line names as the front end finds it: the first word that
+// is a command, unknown words before it skipped.
+std::string commandOf(const char* line) {
+    for (const char* token = skipBlanks(line); *token != 0; token = skipBlanks(tokenEnd(token)))
+        for (const char* name : CommandNames)
+            if (tokenIs(token, name)) return name;
+    return "";
+}
+
+bool asksForBigTable(const char* line) {
+    const char* hash = strcasestr(line, "hash");
+    const char* value = hash != nullptr ? strstr(hash, "value") : nullptr;
+    if (value == nullptr) return false;
+    const char* digits = value + strcspn(value, "0123456789");
+    return *digits != 0 && strtoul(digits, nullptr, 10) > MaxTableMegabytes;
+}
+
+bool admit(char* line, int size) {
+    std::string command = commandOf(line);
+    if (command == "quit") {
+        fuzz::endStream();
+        line[0] = 0;
+        return true;
+    }
+    if (command == "setoption") {
+        if (strcasestr(line, "bookfile") != nullptr && strchr(line, '/') != nullptr) return false;
+        if (asksForBigTable(line)) return false;
+    }
+    if (command == "go") {
+        size_t length = strlen(line);
+        while (length > 0 && line[length - 1] == '\n') line[--length] = 0;
+        if (length + strlen(GoLimit) + 2 > size_t(size)) return false;
+        strcat(line, GoLimit);
+        strcat(line, "\n");
+    }
+    return true;
+}
+
+void resetUci() {
+    uciOptions = UciOptions{true, false, false};
+    uciSearch = UciSearch{};
+    forgetGameStart();
+}
+
+// The loop the program runs in UCI mode, without its ending the process.
+void serve(SearchEngine& engine) {
+    std::string line;
+    for (;;) {
+        if (!uciSearch.deferredLine.empty()) {
+            line.swap(uciSearch.deferredLine);
+            uciSearch.deferredLine.clear();
+        } else {
+            bool cut = false;
+            if (!readWholeInputLine(line, LineBufferSize, cut)) return;
+        }
+        handleUciLine(engine, line.c_str());
+        if (uciSearch.inputGone && uciSearch.deferredLine.empty()) return;
+    }
+}
+
+void checkAnswersIsReady(SearchEngine& engine) {
+    fuzz::OutputCapture capture;
+    capture.begin();
+    handleUciLine(engine, "isready");
+    std::string answer = capture.end();
+    fuzz::check(answer == "readyok\n", "isready is not answered after the stream", answer);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool ready = false;
+    if (!ready) {
+        fuzz::setUpProcess();
+        fuzz::setUpEngineFiles();
+        ready = true;
+    }
+    fuzz::resetGlobals();
+    resetUci();
+    engineConfig.hash = 1;  // what "Clear Hash" sizes the table to
+    SearchEngine& engine = fuzz::freshEngine();
+    enterUciMode(engine);
+    uint32_t ownLimit = engine.nodeLimit;
+    fuzz::startStream(data, size, fuzz::StreamOptions{admit, true});
+    {
+        fuzz::InScratch inScratch;
+        serve(engine);
+    }
+    fuzz::check(!uciSearch.running && uciSearch.deferredLine.empty(), "a search is still running or waiting");
+    fuzz::check(engine.nodeLimit == 0 || engine.nodeLimit == ownLimit, "a go left its node limit behind");
+    fuzz::checkEngine(engine);
+    checkAnswersIsReady(engine);
+    fuzz::stopStream();
+    fuzz::takeDown(engine);
+    // A BookFile option may have loaded another book; the next input starts
+    // with the usual one.
+    if (strcmp(engineConfig.bookfile, fuzz::bookPath().c_str()) != 0) loadBook(fuzz::bookPath().c_str());
+    return 0;
+}
