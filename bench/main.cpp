@@ -1,9 +1,8 @@
-#include <sys/time.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "bench/bench.h"
+#include "board/wallclock.h"
 
 namespace {
 
@@ -21,11 +20,7 @@ BenchRegistrar::BenchRegistrar(const char* name, BenchFunction function) {
     if (registered < 32) registry[registered++] = {name, function};
 }
 
-double benchSeconds() {
-    timeval now;
-    gettimeofday(&now, nullptr);
-    return double(now.tv_sec) + double(now.tv_usec) / 1e6;
-}
+double benchSeconds() { return double(wallClockMicroseconds()) / 1e6; }
 
 int main(int argc, char** argv) {
     for (int i = 0; i < registered; ++i) {

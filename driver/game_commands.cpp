@@ -3,30 +3,16 @@
 // on the very position they would change.
 #include <cstdio>
 #include <cstring>
-#include <sys/time.h>
 
 #include "board/notation.h"
+#include "board/wallclock.h"
 #include "driver/commands.h"
 #include "movegen/movegen.h"
 #include "search/search.h"
 
 namespace {
 
-struct WallTime {
-    int64_t seconds;
-    int64_t milliseconds;
-};
-
-WallTime wallTime() {
-    timeval now;
-    gettimeofday(&now, nullptr);
-    return WallTime{int64_t(now.tv_sec), int64_t(now.tv_usec / 1000)};
-}
-
-uint32_t hundredthsBetween(const WallTime& start, const WallTime& end) {
-    int64_t hundredths = (end.milliseconds - start.milliseconds) / 10 + 100 * (end.seconds - start.seconds);
-    return uint32_t(hundredths);
-}
+uint32_t hundredthsSince(int64_t startMs) { return uint32_t((wallClockMilliseconds() - startMs) / 10); }
 
 // The fresh Board is set up in full before the game is touched, so a bad
 // FEN leaves nothing half-done.
@@ -99,9 +85,9 @@ bool runPerft(SearchEngine& engine, const CommandLine& command) {
         printMessage("Usage: perft <depth>\n");
         return false;
     }
-    WallTime start = wallTime();
+    int64_t startMs = wallClockMilliseconds();
     uint64_t count = perftBoard(engine.searchBoard, depth);
-    uint32_t hundredths = hundredthsBetween(start, wallTime());
+    uint32_t hundredths = hundredthsSince(startMs);
     printMessage("Moves: %llu  Time: %u.%02u s\n", (unsigned long long)count, hundredths / 100, hundredths % 100);
     return false;
 }

@@ -1,6 +1,5 @@
 // The search clock and the stop test every node calls.
-#include <sys/time.h>
-
+#include "board/wallclock.h"
 #include "search/search.h"
 
 namespace {
@@ -11,19 +10,9 @@ constexpr uint32_t PollInterval = 1024;
 
 }  // namespace
 
-void setStartTimeNow(SearchEngine& engine) {
-    timeval now;
-    gettimeofday(&now, nullptr);
-    engine.startTime[0] = int64_t(now.tv_sec);
-    engine.startTime[1] = int64_t(now.tv_usec) / 1000;
-}
+void setStartTimeNow(SearchEngine& engine) { engine.startMs = wallClockMilliseconds(); }
 
-int elapsedMs(SearchEngine& engine) {
-    timeval now;
-    gettimeofday(&now, nullptr);
-    int64_t ms = (int64_t(now.tv_sec) - engine.startTime[0]) * 1000 + int64_t(now.tv_usec) / 1000 - engine.startTime[1];
-    return int32_t(ms);
-}
+int elapsedMs(SearchEngine& engine) { return int32_t(wallClockMilliseconds() - engine.startMs); }
 
 bool timeUp(SearchEngine& engine) {
     if (engine.stopRequested) return true;

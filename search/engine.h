@@ -93,7 +93,7 @@ struct SearchEngine {
     // Searches stop once this many nodes are counted (0: no limit); it is
     // looked at with the clock, so a search may run up to 1023 nodes over.
     uint32_t nodeLimit;
-    int64_t startTime[2];  // whole seconds, milliseconds within the second
+    int64_t startMs;  // the wall clock when the search began
     bool stopRequested;
     uint32_t ply;
     bool useShortLimit;

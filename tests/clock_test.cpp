@@ -148,8 +148,7 @@ TEST(Clock, ElapsedMillisecondsCountFromTheStartTime) {
     setStartTimeNow(*engine);
     int now = elapsedMs(*engine);
     EXPECT_GE(now, 0);
-    engine->startTime[0] -= 2;
-    engine->startTime[1] += 500;  // may pass 999: the sum still counts
+    engine->startMs -= 1500;
     int later = elapsedMs(*engine);
     EXPECT_GE(later, 1500);
     EXPECT_LT(later, 1500 + 60000);

@@ -45,7 +45,7 @@ protected:
     // Starts the clock the given milliseconds ago.
     void startedAgo(int ms) {
         setStartTimeNow(*engine);
-        engine->startTime[1] -= ms;
+        engine->startMs -= ms;
     }
 
     std::string print(int depth, int score, const char* marker) {
