@@ -81,14 +81,6 @@ int32_t movesLeftInPeriod(const TimeControl& tc, int plyNumber) {
 
 }  // namespace
 
-void resetTimeControl(TimeControl& tc) {
-    tc.movesPerSession = 0;
-    tc.clock = 4000;
-    tc.opponentClock = 4000;
-    tc.increment = 0;
-    tc.fixedTime = false;
-}
-
 void setBudgets(SearchEngine& engine, const ClockReading& reading) {
     int32_t ms = reading.ms;
     int32_t target = targetTime(reading);
