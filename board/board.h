@@ -74,6 +74,12 @@ void unmakeMove(Board& board, Move& move);
 // bishop and knight 300, pawn 100, the king nothing.
 int32_t materialOf(const Board& board, int colour);
 
+// Pieces of both colours, kings and pawns included.
+inline uint32_t totalPieces(const Board& board) { return board.pieceCount[White] + board.pieceCount[Black]; }
+
+// The move number a FEN or a game score shows for the position.
+inline int moveNumber(const Board& board) { return board.plyNumber / 2 + 1; }
+
 // Copies every position field except pinDirection and ownMoves.
 void copyPosition(Board& destination, const Board& source);
 

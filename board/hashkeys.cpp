@@ -89,9 +89,6 @@ static_assert(codeOfRow(0) == makePiece(White, King) && codeOfRow(11) == makePie
 static_assert(ConstantRows[0][1] == 0x4890D6A4 && ConstantRows[11][0] == 0xB8D5F5EF, "pinned entries");
 static_assert(keysAreDistinctAndNonZero(), "keys must be distinct and non-zero");
 
-// Back-rank piece types from the a-file to the h-file.
-constexpr uint8_t BackRank[8] = {Rook, Knight, Bishop, Queen, King, Bishop, Knight, Rook};
-
 }  // namespace
 
 void fillHashKeys() {

@@ -135,16 +135,16 @@ uint16_t matchPawnMove(Board& board, MoveList& list, int fromFile, int target, i
     int colour = board.sideToMove;
     int forward = colour == White ? 1 : -1;
     int rank = rankOf(target);
-    int relativeRank = colour == White ? rank : 7 - rank;
-    if (relativeRank < 2) return ERROR_INVALID_MOVE;
+    int ownRank = relativeRank(colour, target);
+    if (ownRank < 2) return ERROR_INVALID_MOVE;
     bool promotes = promotion >= Queen && promotion <= Knight;
-    if (relativeRank == 7 ? !promotes : promotion != Empty) return ERROR_INVALID_MOVE;
+    if (ownRank == 7 ? !promotes : promotion != Empty) return ERROR_INVALID_MOVE;
 
     uint8_t pawn = makePiece(colour, Pawn);
     int origin = makeSquare(fromFile, rank - forward);
     if (board.squares[origin] != pawn) {
         // Only a push to the fourth rank has a second origin, the double step.
-        bool doubleStep = relativeRank == 3 && fileGap == 0;
+        bool doubleStep = ownRank == 3 && fileGap == 0;
         int start = makeSquare(fromFile, rank - 2 * forward);
         if (!doubleStep || board.squares[origin] != Empty || board.squares[start] != pawn) return ERROR_INVALID_MOVE;
         origin = start;

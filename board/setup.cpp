@@ -4,11 +4,10 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "board/board_private.h"
 
 namespace {
 
-// Back-rank piece types from the a-file to the h-file.
-constexpr uint8_t BackRank[8] = {Rook, Knight, Bishop, Queen, King, Bishop, Knight, Rook};
 // Piece-list index of each back-rank piece: the king first, then the rest
 // from the a-file to the h-file; move generation visits pieces in this order.
 constexpr uint8_t BackRankIndex[8] = {1, 2, 3, 4, 0, 5, 6, 7};

@@ -1,5 +1,5 @@
-// Named squares for the endgame tables and rules, so that a table row reads
-// like the chess text it came from.
+// Named squares for tables and rules, so that a row or a test of a square
+// reads like chess text rather than like arithmetic.
 #pragma once
 
 #include <cstdint>

@@ -29,6 +29,12 @@ constexpr int pieceColour(int code) { return (code >> 3) & 1; }
 constexpr int fileOf(int square) { return square & 7; }
 constexpr int rankOf(int square) { return square >> 3; }
 constexpr int makeSquare(int file, int rank) { return rank * 8 + file; }
+// A rank counted from the colour's own side: 0 is its back rank.
+constexpr int relativeRank(int colour, int square) { return colour == White ? rankOf(square) : 7 - rankOf(square); }
+// The square seen from the other side of the board (a1 and a8 swap), and
+// seen in a mirror standing on the d/e line (a1 and h1 swap).
+constexpr int mirrorRanks(int square) { return square ^ 56; }
+constexpr int mirrorFiles(int square) { return square ^ 7; }
 
 // Direction codes: a diagonal is the sum of its two components.
 constexpr uint8_t NoDirection = 0;

@@ -10,8 +10,6 @@ struct Board;
 // The book serves the opening only: moves 1 to 30 of either side.
 constexpr int LastBookMove = 30;
 
-inline int bookMoveNumber(int plyNumber) { return plyNumber / 2 + 1; }
-
 // Frees both kinds of book, leaving no book loaded.
 void emptyBooks();
 void emptyPolyglotBook();

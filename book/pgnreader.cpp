@@ -103,18 +103,18 @@ void playToken(PgnReader& reader) {
     reader.inMoves = true;
     if (reader.skipping) return;
     if (!reader.boardReady && !setUpBoard(reader)) return;
-    int moveNumber = bookMoveNumber(reader.board.plyNumber);
+    const int number = moveNumber(reader.board);
     Move move;
     normaliseMove(reader.token);
     if (reader.tokenLength > PgnTokenSize || parseMove(reader.board, move, reader.token) != 0) {
         char named[PgnTokenSize + 16];
-        snprintf(named, sizeof named, "%d%s%s", moveNumber, reader.board.sideToMove == White ? "." : "...",
+        snprintf(named, sizeof named, "%d%s%s", number, reader.board.sideToMove == White ? "." : "...",
                  reader.token);
         skipGame(reader, reader.tokenLine, "cannot play ", named);
         return;
     }
     makeMove(reader.board, move);
-    if (moveNumber <= LastBookMove) notePosition(reader);
+    if (number <= LastBookMove) notePosition(reader);
 }
 
 void endToken(PgnReader& reader) {

@@ -58,7 +58,7 @@ uint32_t bookWeights(Board& board, const MoveList& moves, uint32_t* weights) {
 
 int probeBook(Board& board, MoveList& moves) {
     if (openingBook.positionCount == 0 && polyglotBook.positionCount == 0) return -1;
-    if (bookMoveNumber(board.plyNumber) > LastBookMove) return -1;
+    if (moveNumber(board) > LastBookMove) return -1;
     if (moves.count == 0) return -1;
     // A MoveList never holds more than MaxMoves, so one fixed array serves.
     uint32_t weights[MaxMoves];

@@ -1,6 +1,6 @@
 #include "endgame/drawn_squares.h"
 
-#include "endgame/square_names.h"
+#include "board/square_names.h"
 
 using namespace square_names;
 

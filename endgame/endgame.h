@@ -19,6 +19,9 @@ using RecognizerResult = int32_t;
 constexpr RecognizerResult RecogUnknown = 0;
 constexpr RecognizerResult RecogDraw = 1;
 
+// Positions with more pieces than this, kings included, have no rule.
+constexpr uint32_t MaxRecognizedPieces = 6;
+
 RecognizerResult recognize(const Board& board);
 
 inline int recognizerKind(RecognizerResult r) { return r & 15; }

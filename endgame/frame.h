@@ -11,8 +11,6 @@
 #include "board/geometry.h"
 #include "endgame/endgame.h"
 
-constexpr int mirrorRanks(int square) { return square ^ 56; }
-constexpr int mirrorFiles(int square) { return square ^ 7; }
 constexpr int transpose(int square) { return (square & 7) << 3 | square >> 3; }
 
 // A square as the strong side sees it.

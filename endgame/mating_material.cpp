@@ -3,7 +3,7 @@
 // nearer the kings stand.
 #include "endgame/frame.h"
 #include "endgame/rules.h"
-#include "endgame/square_names.h"
+#include "board/square_names.h"
 
 namespace {
 

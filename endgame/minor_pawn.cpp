@@ -2,7 +2,7 @@
 // rook pawn's queening square, and a lone minor piece against a pawn.
 #include "endgame/frame.h"
 #include "endgame/rules.h"
-#include "endgame/square_names.h"
+#include "board/square_names.h"
 
 RecognizerResult wrongBishop(const Board& board, int strong) {
     // A light bishop cannot drive the king from h8, nor a dark one from a8.

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int MaxRecognizedPieces = 6;
 
 int count(const Board& board, int colour, int type) { return board.codeCount[makePiece(colour, type)]; }
 
@@ -64,7 +63,7 @@ RecognizerResult recognizeBishopPawns(const Board& board, int pawns) {
 }  // namespace
 
 RecognizerResult recognize(const Board& board) {
-    uint32_t pieces = board.pieceCount[White] + board.pieceCount[Black];
+    uint32_t pieces = totalPieces(board);
     if (pieces > MaxRecognizedPieces) return RecogUnknown;
     switch (pieces) {
     case 3: return recognizeThree(board);

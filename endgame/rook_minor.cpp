@@ -2,7 +2,7 @@
 // minor piece beside its king, away from the strong king.
 #include "endgame/frame.h"
 #include "endgame/rules.h"
-#include "endgame/square_names.h"
+#include "board/square_names.h"
 
 using namespace square_names;
 

@@ -66,8 +66,6 @@ void addMaterialTerms(const Board& board, const Material& m, EvalSums& sums) {
     }
 }
 
-constexpr int sq(int file, int rank) { return rank * 8 + file; }
-
 bool holds(const Board& board, int square, int colour, int type) {
     return board.squares[square] == makePiece(colour, type);
 }
@@ -77,8 +75,8 @@ void addTrappedBishops(const Board& board, EvalSums& sums) {
     for (int c = 0; c < 2; ++c) {
         int enemy = 1 - c;
         for (int file : {0, 7}) {
-            int bishop = sq(file, c == White ? 6 : 1);
-            int pawn = sq(file == 0 ? 1 : 6, c == White ? 5 : 2);
+            int bishop = makeSquare(file, c == White ? 6 : 1);
+            int pawn = makeSquare(file == 0 ? 1 : 6, c == White ? 5 : 2);
             if (holds(board, bishop, c, Bishop) && holds(board, pawn, enemy, Pawn))
                 sums.base[c] -= TrappedBishopPenalty;
         }
@@ -89,8 +87,8 @@ void addTrappedBishops(const Board& board, EvalSums& sums) {
 void addBlockedCentrePawns(const Board& board, EvalSums& sums) {
     for (int c = 0; c < 2; ++c)
         for (int file : {3, 4}) {
-            int pawn = sq(file, c == White ? 1 : 6);
-            int front = sq(file, c == White ? 2 : 5);
+            int pawn = makeSquare(file, c == White ? 1 : 6);
+            int front = makeSquare(file, c == White ? 2 : 5);
             if (holds(board, pawn, c, Pawn) && board.squares[front] != Empty) sums.base[c] -= BlockedCentrePawnPenalty;
         }
 }

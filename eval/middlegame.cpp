@@ -2,6 +2,7 @@
 // pawn and bishop shelter, rooks shut in by an uncastled king, the pawn
 // centre and development of the minor pieces.
 #include "board/geometry.h"
+#include "board/square_names.h"
 #include "eval/terms.h"
 
 namespace {
@@ -13,11 +14,9 @@ constexpr int32_t PawnCentreBonus = 15;
 constexpr int32_t DevelopmentBonus = 8;
 
 // Squares are named from White's side; Black's are their rank mirror.
-constexpr int sq(int file, int rank) { return rank * 8 + file; }
-constexpr int A1 = sq(0, 0), B1 = sq(1, 0), C1 = sq(2, 0), D1 = sq(3, 0), E1 = sq(4, 0), F1 = sq(5, 0),
-              G1 = sq(6, 0), H1 = sq(7, 0), A2 = sq(0, 1), H2 = sq(7, 1);
+using namespace square_names;
 
-int ownSquare(int colour, int square) { return colour == White ? square : mirrorRank(square); }
+int ownSquare(int colour, int square) { return colour == White ? square : mirrorRanks(square); }
 
 bool holds(const Board& board, int colour, int whiteSquare, int type) {
     return board.squares[ownSquare(colour, whiteSquare)] == makePiece(colour, type);
@@ -53,8 +52,8 @@ int32_t shelterTerms(const Board& board, int colour) {
 
 int32_t centreTerms(const Board& board, int colour) {
     auto pawnOn = [&](int s) { return board.squares[s] == ownPawn(colour); };
-    bool dPawn = pawnOn(sq(3, 3)) || pawnOn(sq(3, 4));
-    bool ePawn = pawnOn(sq(4, 3)) || pawnOn(sq(4, 4));
+    bool dPawn = pawnOn(D4) || pawnOn(D5);
+    bool ePawn = pawnOn(E4) || pawnOn(E5);
     return dPawn && ePawn ? PawnCentreBonus : 0;
 }
 

@@ -64,8 +64,6 @@ struct ColourPawns {
     int unstoppableRank;
 };
 
-int relativeRank(int colour, int square) { return colour == White ? rankOf(square) : 7 - rankOf(square); }
-
 bool isPawnEnding(const Board& board) {
     for (int c = 0; c < 2; ++c)
         if (board.pieceCount[c] - board.codeCount[ownPawn(c)] != 1) return false;
@@ -93,7 +91,7 @@ void placePawns(const Board& board, int colour, ColourPawns& side) {
         int t = relativeIndex(colour, square), r = relativeRank(colour, square), slot = fileOf(square) + 1;
         side.score += PawnSquareTable[t];
         side.stormHere += PawnStormTable[t];
-        side.stormMirror += PawnStormTable[(t & 56) | (7 - (t & 7))];
+        side.stormMirror += PawnStormTable[mirrorFiles(t)];
         ++files.count[slot];
         if (r > files.front[slot]) files.front[slot] = r;
         if (r < files.rear[slot]) files.rear[slot] = r;

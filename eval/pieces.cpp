@@ -23,8 +23,6 @@ struct PieceContext {
     int enemyKing;
 };
 
-int relativeRank(int colour, int square) { return colour == White ? rankOf(square) : 7 - rankOf(square); }
-
 void kingTerms(const PieceContext& p, int square, EvalSums& sums) {
     int t = relativeIndex(p.colour, square);
     // A bare king must stay central to avoid being mated on the edge.

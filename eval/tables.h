@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "board/types.h"
+
 constexpr int32_t KnightSquareTable[64] = {
     -24, -12, -6, -6, -6, -6, -12, -24,
      -8,   0,  0,  0,  0,  0,   0,  -8,
@@ -75,11 +77,7 @@ constexpr int32_t RookMobility[16] = {-25, -20, -15, -10, -5, 2, 0, 2, 4, 6, 8, 
 constexpr int32_t BishopMobility[16] = {-20, -15, -10, -6, -3, 0, 3, 6, 9, 12, 15, 15, 15, 15, 15, 15};
 
 // Owner-relative table index of a square.
-constexpr int relativeIndex(int colour, int square) {
-    int rank = square >> 3;
-    int relativeRank = colour == 0 ? rank : 7 - rank;
-    return (7 - relativeRank) * 8 + (square & 7);
-}
+constexpr int relativeIndex(int colour, int square) { return (7 - relativeRank(colour, square)) * 8 + fileOf(square); }
 
 static_assert(relativeIndex(0, 0) == 56 && relativeIndex(1, 56) == 56 && relativeIndex(1, 7) == 7,
               "a1 for White and a8 for Black share the owner's first-rank corner");

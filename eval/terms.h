@@ -22,7 +22,6 @@ struct EvalPhase {
 
 constexpr int ownPawn(int colour) { return 8 * colour + 6; }
 // The same square seen from the other side of the board (rank mirrored).
-constexpr int mirrorRank(int square) { return square ^ 56; }
 
 // King, queen, rook, bishop and knight terms of every piece.
 void addPieceTerms(const Board& board, EvalPhase phase, EvalSums& sums);

@@ -124,7 +124,7 @@ std::string fenOf(const Board& board) {
     } else {
         fen += '-';
     }
-    fen += ' ' + std::to_string(board.halfMoveClock) + ' ' + std::to_string(board.plyNumber / 2 + 1);
+    fen += ' ' + std::to_string(board.halfMoveClock) + ' ' + std::to_string(moveNumber(board));
     return fen;
 }
 

@@ -6,8 +6,6 @@
 
 namespace {
 
-int relativeRank(int side, int square) { return side == White ? rankOf(square) : 7 - rankOf(square); }
-
 bool isPromotionType(int type) { return type == Queen || type == Rook || type == Bishop || type == Knight; }
 
 bool pawnMoveFits(const Board& board, const Move& move) {

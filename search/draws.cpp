@@ -4,8 +4,6 @@
 
 namespace {
 
-uint32_t totalPieces(const Board& board) { return board.pieceCount[White] + board.pieceCount[Black]; }
-
 // Earlier positions can equal the current one only back to the last
 // capture (the piece total changes) or pawn move (the pawn key changes).
 bool sameIrreversibleState(const HistoryEntry& entry, const Board& board) {

@@ -12,7 +12,7 @@ HistoryEntry historyEntryOf(const Board& board) {
     HistoryEntry entry;
     entry.key = board.key;
     entry.pawnKey = board.pawnKey;
-    entry.totalPieces = board.pieceCount[White] + board.pieceCount[Black];
+    entry.totalPieces = totalPieces(board);
     entry.sideToMove = board.sideToMove;
     return entry;
 }

@@ -7,11 +7,6 @@
 
 namespace search_detail {
 
-// Positions with this many pieces or fewer go to the endgame recognizer.
-constexpr uint32_t RecognizerPieces = 6;
-
-inline uint32_t piecesOnBoard(const Board& board) { return board.pieceCount[White] + board.pieceCount[Black]; }
-
 // Row ply becomes the move followed by whatever row ply + 1 holds; that row
 // may still carry an older line, which the printer guards against.
 inline void updatePv(SearchEngine& engine, const Move& move) {
@@ -30,7 +25,7 @@ inline bool pvMayChange(const SearchEngine& engine) { return engine.ply <= Deepe
 // window, settles the node (true, with the score); a bound inside the
 // window moves the window's other side outwards.
 inline bool applyRecognizer(SearchEngine& engine, int& alpha, int& beta, int& result) {
-    if (piecesOnBoard(engine.searchBoard) > RecognizerPieces) return false;
+    if (totalPieces(engine.searchBoard) > MaxRecognizedPieces) return false;
     RecognizerResult verdict = recognize(engine.searchBoard);
     int kind = recognizerKind(verdict);
     int score = recognizerScore(verdict);

@@ -26,7 +26,6 @@ void emit(SearchEngine& engine, const char* format, ...) {
     if (engine.logStream) std::fputs(text, engine.logStream);
 }
 
-unsigned moveNumber(const Board& board) { return unsigned(board.plyNumber / 2 + 1); }
 
 // Plays the line on searchBoard while writing it, then takes it back. A move
 // that is not legal where it stands ends the line: row 0 may carry the tail
@@ -44,7 +43,7 @@ void printLine(SearchEngine& engine) {
             break;
         }
         if (i > 0) emit(engine, " ");
-        if (board.sideToMove == White) emit(engine, "%u.", moveNumber(board));
+        if (board.sideToMove == White) emit(engine, "%d.", moveNumber(board));
         char san[SanBufferSize];
         writeSan(board, line[i], san, CheckAndMateSuffix);
         emit(engine, "%s", san);
@@ -70,7 +69,7 @@ void printThinking(SearchEngine& engine, int depth, int score, const char* marke
     } else {
         emit(engine, " %2u %-3s %+6d %5u %9u  ", unsigned(depth), marker, score, unsigned(t), unsigned(engine.nodeCount));
     }
-    if (engine.searchBoard.sideToMove == Black) emit(engine, "%u...", moveNumber(engine.searchBoard));
+    if (engine.searchBoard.sideToMove == Black) emit(engine, "%d...", moveNumber(engine.searchBoard));
     if (engine.pvTable[0].length == 0) {
         emit(engine, "\n");
         return;
