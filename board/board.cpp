@@ -19,6 +19,7 @@ void initBoard(Board& board) {
     board.squares[64] = Empty;
     board.squares[65] = 0;
     board.occupied = 0;
+    std::memset(board.pieceBits, 0, sizeof board.pieceBits);
     board.ownMoves.reset();
 }
 
@@ -28,19 +29,6 @@ MoveList& ownMoveList(Board& board) {
         board.ownMoves->count = 0;
     }
     return *board.ownMoves;
-}
-
-namespace {
-
-constexpr int32_t MaterialValue[8] = {0, 0, 900, 500, 300, 300, 100, 0};
-static_assert(MaterialValue[Queen] == 900 && MaterialValue[Pawn] == 100 && MaterialValue[King] == 0, "material values");
-
-}  // namespace
-
-int32_t materialOf(const Board& board, int colour) {
-    int32_t material = 0;
-    for (int type = Queen; type <= Pawn; ++type) material += MaterialValue[type] * board.codeCount[makePiece(colour, type)];
-    return material;
 }
 
 void copyPosition(Board& destination, const Board& source) {
@@ -62,4 +50,5 @@ void copyPosition(Board& destination, const Board& source) {
     destination.key = source.key;
     destination.pawnKey = source.pawnKey;
     destination.occupied = source.occupied;
+    std::memcpy(destination.pieceBits, source.pieceBits, sizeof source.pieceBits);
 }

@@ -37,6 +37,7 @@ struct Board {
     uint32_t key;
     uint32_t pawnKey;
     Bitboard occupied;                   // derived from squares, kept in step with it
+    Bitboard pieceBits[16];              // by piece code, derived the same way; Empty's row stays 0
     std::unique_ptr<MoveList> ownMoves;  // scratch list, created on first use
 };
 
@@ -72,7 +73,7 @@ void unmakeMove(Board& board, Move& move);
 
 // A colour's material wherever material is summed: queen 900, rook 500,
 // bishop and knight 300, pawn 100, the king nothing.
-int32_t materialOf(const Board& board, int colour);
+inline int32_t materialOf(const Board& board, int colour);
 
 // Pieces of both colours, kings and pawns included.
 inline uint32_t totalPieces(const Board& board) { return board.pieceCount[White] + board.pieceCount[Black]; }
@@ -93,6 +94,7 @@ inline void placePiece(Board& board, int code, int square) {
     const int rank = rankOf(square), file = fileOf(square);
     board.squares[square] = uint8_t(code);
     board.occupied |= squareBit(square);
+    board.pieceBits[code] |= squareBit(square);
     ++board.rankCount[code][rank];
     ++board.fileCount[code][file];
     ++board.diagCount[code][rank + file];
@@ -106,6 +108,7 @@ inline void removePiece(Board& board, int code, int square) {
     const int rank = rankOf(square), file = fileOf(square);
     board.squares[square] = Empty;
     board.occupied &= ~squareBit(square);
+    board.pieceBits[code] &= ~squareBit(square);
     --board.rankCount[code][rank];
     --board.fileCount[code][file];
     --board.diagCount[code][rank + file];
@@ -115,8 +118,21 @@ inline void removePiece(Board& board, int code, int square) {
     if (pieceType(code) == Pawn) board.pawnKey ^= HashKeys[code][square];
 }
 
+constexpr int32_t MaterialValue[8] = {0, 0, 900, 500, 300, 300, 100, 0};
+static_assert(MaterialValue[Queen] == 900 && MaterialValue[Pawn] == 100 && MaterialValue[King] == 0, "material values");
+
+// Inline: the evaluation and the futility test ask at every node.
+inline int32_t materialOf(const Board& board, int colour) {
+    const uint8_t* count = board.codeCount + 8 * colour;
+    return MaterialValue[Queen] * count[Queen] + MaterialValue[Rook] * count[Rook] + MaterialValue[Bishop] * count[Bishop] +
+           MaterialValue[Knight] * count[Knight] + MaterialValue[Pawn] * count[Pawn];
+}
+
 inline void editSquare(Board& board, int square, int code) {
-    board.squares[square] = uint8_t(code);
     const Bitboard bit = squareBit(square);
+    board.pieceBits[board.squares[square]] &= ~bit;
+    board.pieceBits[code] |= bit;
+    board.pieceBits[Empty] = 0;
+    board.squares[square] = uint8_t(code);
     board.occupied = code == Empty ? board.occupied & ~bit : board.occupied | bit;
 }

@@ -20,6 +20,7 @@ struct Recount {
     uint32_t key;
     uint32_t pawnKey;
     Bitboard occupied;
+    Bitboard pieceBits[16];
 };
 
 bool isPieceCode(int code) { return code != Empty && code >= 1 && code <= 14 && code != 8; }
@@ -32,6 +33,7 @@ bool recount(const Board& board, Recount& r) {
         if (!isPieceCode(code)) return false;
         int rank = rankOf(s), file = fileOf(s);
         r.occupied |= squareBit(s);
+        r.pieceBits[code] |= squareBit(s);
         ++r.pieceCount[pieceColour(code)];
         ++r.codeCount[code];
         ++r.rankCount[code][rank];
@@ -84,5 +86,6 @@ bool boardIsConsistent(const Board& board) {
     if (!countsAgree(board, r)) return false;
     // With the counts equal, distinct list slots cover every piece exactly once.
     if (!pieceListAgrees(board, White) || !pieceListAgrees(board, Black)) return false;
+    if (std::memcmp(board.pieceBits, r.pieceBits, sizeof r.pieceBits) != 0) return false;
     return board.key == r.key && board.pawnKey == r.pawnKey && board.occupied == r.occupied;
 }

@@ -84,11 +84,27 @@ constexpr geometry_detail::BetweenTable DirectionBetween = geometry_detail::buil
 // Distance[i][j] = |i - j| for ranks or files.
 constexpr geometry_detail::DistanceTable Distance = geometry_detail::buildDistance();
 
-// King distance: the larger of rank and file distance.
-constexpr int squareDistance(int a, int b) {
-    int dr = Distance[a >> 3][b >> 3], df = Distance[a & 7][b & 7];
-    return dr > df ? dr : df;
+namespace geometry_detail {
+
+using SquareDistanceTable = std::array<std::array<uint8_t, 64>, 64>;
+
+constexpr SquareDistanceTable buildSquareDistance() {
+    SquareDistanceTable t{};
+    for (int a = 0; a < 64; ++a)
+        for (int b = 0; b < 64; ++b) {
+            const int dr = Distance[a >> 3][b >> 3], df = Distance[a & 7][b & 7];
+            t[a][b] = uint8_t(dr > df ? dr : df);
+        }
+    return t;
 }
+
+}  // namespace geometry_detail
+
+// King distance by square pair, so that the evaluation's many look-ups cost one load.
+constexpr geometry_detail::SquareDistanceTable SquareDistance = geometry_detail::buildSquareDistance();
+
+// King distance: the larger of rank and file distance.
+constexpr int squareDistance(int a, int b) { return SquareDistance[a][b]; }
 
 // Square colour index: 1 for dark squares (a1 is dark), 0 for light.
 constexpr int squareColour(int s) { return ((s >> 3) & 1) ^ (s & 1) ^ 1; }

@@ -33,8 +33,12 @@ int findMove(const MoveList& list, const Move& move) {
 
 void selectBest(MoveList& list, int index) {
     int best = index;
+    int32_t bestScore = list.moves[index].score;
     for (int i = index + 1; i < int(list.count); ++i)
-        if (list.moves[i].score > list.moves[best].score) best = i;
+        if (list.moves[i].score > bestScore) {
+            best = i;
+            bestScore = list.moves[i].score;
+        }
     if (best != index) exchange(list, index, best);
 }
 

@@ -56,6 +56,7 @@ void clearBoard(Board& board) {
     board.key = 0;
     board.pawnKey = 0;
     board.occupied = 0;
+    std::memset(board.pieceBits, 0, sizeof board.pieceBits);
 }
 
 void setStartPosition(Board& board) {

@@ -100,19 +100,15 @@ void knightTerms(const PieceContext& p, int square, EvalSums& sums) {
 
 }  // namespace
 
+// The terms only add up, so the pieces are visited kind by kind rather than
+// in list order, which skips the pawns without looking at them.
 void addPieceTerms(const Board& board, EvalPhase phase, EvalSums& sums) {
     for (int c = 0; c < 2; ++c) {
         const PieceContext p{board, phase, c, board.pieceList[1 - c][0]};
-        for (uint32_t i = 0; i < board.pieceCount[c]; ++i) {
-            int square = board.pieceList[c][i];
-            switch (pieceType(board.squares[square])) {
-                case King: kingTerms(p, square, sums); break;
-                case Queen: queenTerms(p, square, sums); break;
-                case Rook: rookTerms(p, square, sums); break;
-                case Bishop: bishopTerms(p, square, sums); break;
-                case Knight: knightTerms(p, square, sums); break;
-                default: break;  // pawns belong to the pawn structure
-            }
-        }
+        for (Bitboard b = board.pieceBits[makePiece(c, King)]; b != 0;) kingTerms(p, takeLowest(b), sums);
+        for (Bitboard b = board.pieceBits[makePiece(c, Queen)]; b != 0;) queenTerms(p, takeLowest(b), sums);
+        for (Bitboard b = board.pieceBits[makePiece(c, Rook)]; b != 0;) rookTerms(p, takeLowest(b), sums);
+        for (Bitboard b = board.pieceBits[makePiece(c, Bishop)]; b != 0;) bishopTerms(p, takeLowest(b), sums);
+        for (Bitboard b = board.pieceBits[makePiece(c, Knight)]; b != 0;) knightTerms(p, takeLowest(b), sums);
     }
 }

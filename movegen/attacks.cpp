@@ -35,11 +35,9 @@ void visitAttackers(const Board& board, int colour, int square, Report report) {
         if (board.antiDiagCount[queen][antiDiagonal] + board.antiDiagCount[bishop][antiDiagonal])
             if (scan(NE, queen, bishop) || scan(SW, queen, bishop)) return;
     }
-    // A knight always lands on the other square colour.
-    if (board.codeCount[knight] && board.colourCount[knight][(rank + file) & 1]) {
-        for (const uint8_t* t = KnightTargets[square]; *t != NoSquare; ++t)
-            if (board.squares[*t] == knight && report(*t)) return;
-    }
+    // Lowest square first: the ascending order of the knight targets.
+    for (Bitboard knights = board.pieceBits[knight] & KnightMask[square]; knights != 0;)
+        if (report(takeLowest(knights))) return;
     // Pawns attack forwards, so they stand behind the square; off-board
     // neighbours read the code 0 and never match.
     const int pawn = makePiece(colour, Pawn);

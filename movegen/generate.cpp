@@ -33,8 +33,10 @@ void generateUnchecked(Board& board, MoveList& list, int selector) {
         const int type = pieceType(board.squares[from]);
         if (!selected(selector, type)) continue;
         const int pin = board.pinDirection[i];
+        // A free pawn, the common case, gets a copy with the pin tests folded away.
         if (type == Pawn)
-            out = pawnMoves<Side, Quiets>(board, out, from, pin, nullptr);
+            out = pin == NoDirection ? pawnMoves<Side, Quiets>(board, out, from, NoDirection, nullptr)
+                                     : pawnMoves<Side, Quiets>(board, out, from, pin, nullptr);
         else if (pin == NoDirection)
             out = pieceMoves<Quiets>(board, out, from, nullptr);
         else if (type != Knight)

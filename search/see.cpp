@@ -57,9 +57,11 @@ bool addKnights(Exchange& x, int32_t* result) {
     const int otherColour = 1 - squareColour(x.to);
     if (b.colourCount[makePiece(White, Knight)][otherColour] + b.colourCount[makePiece(Black, Knight)][otherColour] == 0)
         return true;
-    for (int i = 0; KnightTargets[x.to][i] != NoSquare; ++i) {
-        int s = KnightTargets[x.to][i];
-        if (typeOn(b, s) != Knight || s == x.from) continue;
+    // Lowest square first: the ascending order of the knight targets.
+    Bitboard knights = (b.pieceBits[makePiece(White, Knight)] | b.pieceBits[makePiece(Black, Knight)]) &
+                       KnightMask[x.to] & ~squareBit(x.from);
+    while (knights != 0) {
+        const int s = takeLowest(knights);
         if (x.gain < -300 && pieceColour(b.squares[s]) != x.moverColour) {
             *result = x.gain + 150;
             return false;

@@ -58,5 +58,6 @@ bool sameArray(const T (&a)[Size], const T (&b)[Size]) {
     if (expected.key != actual.key) return ::testing::AssertionFailure() << "key";
     if (expected.pawnKey != actual.pawnKey) return ::testing::AssertionFailure() << "pawnKey";
     if (expected.occupied != actual.occupied) return ::testing::AssertionFailure() << "occupied";
+    if (!sameArray(expected.pieceBits, actual.pieceBits)) return ::testing::AssertionFailure() << "pieceBits";
     return ::testing::AssertionSuccess();
 }
