@@ -26,9 +26,15 @@ of its moves, "go ponder" on the reply it predicts and "ponderhit" or
 "stop" when the opponent has moved. A UCI engine claims nothing, so the
 referee then ends every game itself, and checks that Tavrik's bestmove is
 legal and that it never prints an xboard line.
+
+The opponent may be another Tavrik build, to measure a change against the
+build before it (its moves may come in SAN or in coordinates):
+
+  tools/match.py --tavrik build/tavrik --opponent "old/tavrik bookfile=no-book.tbk" --games 100 --tc 10+0.1
 """
 
 import argparse
+import math
 import os
 import queue
 import re
@@ -558,8 +564,8 @@ def play_game(args, oracle, game_no, tavrik_white, start_fen=None):
             note_mate_chance(report, oracle, moves, info, uci, move_text)
             pending = uci
         else:
-            uci = move_text
-            if uci not in info["legal"]:
+            uci = move_text if move_text in info["legal"] else to_uci(oracle, moves, move_text)
+            if uci is None:
                 result, reason = ("1-0" if side == 0 else "0-1"), "opponent played illegal %s" % uci
                 break
             pending = to_san(oracle, moves, uci)
@@ -634,6 +640,25 @@ def setup_of(args, fens, g):
     return fens[(g // 2) % len(fens)], g % 2 == 0
 
 
+def elo_estimate(wins, draws, losses):
+    """Elo difference of the score and its 95% margin (normal approximation
+    over the per-game scores), or None when the score is 0 or 1."""
+    n = wins + draws + losses
+    if n == 0:
+        return None
+    mean = (wins + 0.5 * draws) / n
+    if mean <= 0 or mean >= 1:
+        return None
+    variance = (wins * (1 - mean) ** 2 + draws * (0.5 - mean) ** 2 + losses * mean ** 2) / n
+    margin = 1.96 * math.sqrt(variance / n)
+
+    def elo(p):
+        p = min(max(p, 1e-6), 1 - 1e-6)
+        return -400 * math.log10(1 / p - 1)
+
+    return elo(mean), (elo(mean + margin) - elo(mean - margin)) / 2
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--tavrik", default="build/tavrik")
@@ -703,6 +728,9 @@ def main():
     print("tc %s%s%s%s: %d games, Tavrik +%d =%d -%d, score %.1f/%d; problems: %d" % (
         args.tc, " uci" if args.uci else "", " ponder" if args.ponder else "", " book" if args.book else "", len(reports), wins, draws,
         len(reports) - wins - draws, score, len(reports), problems))
+    estimate = elo_estimate(wins, draws, len(reports) - wins - draws)
+    if estimate:
+        print("Elo difference for Tavrik: %+.1f +/- %.1f (95%%)" % estimate)
     if args.ponder:
         print("ponder searches: %d, ponder hits: %d" % (ponders, hits))
     chances = sum(r["mate_chances"] for r in reports)
