@@ -107,40 +107,22 @@ bool scanLine(Exchange& x, uint8_t d, int32_t* result) {
     return true;
 }
 
-struct LineCounts {
-    int rank, file, diag, antiDiag;
-};
-
-LineCounts sliderCounts(const Exchange& x, int moverType) {
+// The directions in the order rank, file, rank + file diagonal, the other
+// diagonal. A ray is scanned only when a queen or a slider of its kind,
+// other than the moving piece, stands somewhere on it: without one the
+// scan could neither add an attacker nor answer early, so skipping it
+// changes nothing.
+bool addSliders(Exchange& x, int32_t* result) {
     const Board& b = x.board;
-    const int r = rankOf(x.to), f = fileOf(x.to);
-    LineCounts n{0, 0, 0, 0};
-    for (int c = 0; c < 2; ++c) {
-        const int q = makePiece(c, Queen), rk = makePiece(c, Rook), bi = makePiece(c, Bishop);
-        n.rank += b.rankCount[q][r] + b.rankCount[rk][r];
-        n.file += b.fileCount[q][f] + b.fileCount[rk][f];
-        n.diag += b.diagCount[q][r + f] + b.diagCount[bi][r + f];
-        n.antiDiag += b.antiDiagCount[q][r - f + 7] + b.antiDiagCount[bi][r - f + 7];
-    }
-    if (moverType == Queen || moverType == Rook || moverType == Bishop) {
-        const int fr = rankOf(x.from), ff = fileOf(x.from);
-        if (fr == r) --n.rank;
-        else if (ff == f) --n.file;
-        else if (fr + ff == r + f) --n.diag;
-        else --n.antiDiag;
-    }
-    return n;
-}
-
-bool addSliders(Exchange& x, int moverType, int32_t* result) {
-    const LineCounts n = sliderCounts(x, moverType);
-    const struct { int count; uint8_t first, second; } lines[4] = {
-        {n.rank, W, E}, {n.file, N, S}, {n.diag, NW, SE}, {n.antiDiag, NE, SW}};
-    for (const auto& line : lines) {
-        if (line.count == 0) continue;
-        if (!scanLine(x, line.first, result) || !scanLine(x, line.second, result)) return false;
-    }
-    return true;
+    const Bitboard others = ~squareBit(x.from);
+    const Bitboard queens = b.pieceBits[makePiece(White, Queen)] | b.pieceBits[makePiece(Black, Queen)];
+    const Bitboard straight = (queens | b.pieceBits[makePiece(White, Rook)] | b.pieceBits[makePiece(Black, Rook)]) & others;
+    const Bitboard diagonal = (queens | b.pieceBits[makePiece(White, Bishop)] | b.pieceBits[makePiece(Black, Bishop)]) & others;
+    const auto& rays = RayMask[x.to];
+    auto scanIf = [&](Bitboard sliders, uint8_t d) { return sliders == 0 || scanLine(x, d, result); };
+    return scanIf(rays[W] & straight, W) && scanIf(rays[E] & straight, E) && scanIf(rays[N] & straight, N) &&
+           scanIf(rays[S] & straight, S) && scanIf(rays[NW] & diagonal, NW) && scanIf(rays[SE] & diagonal, SE) &&
+           scanIf(rays[NE] & diagonal, NE) && scanIf(rays[SW] & diagonal, SW);
 }
 
 void addKing(Exchange& x) {
@@ -215,7 +197,7 @@ int staticExchange(SearchEngine& engine, int from, int to) {
     addPawns(x);
     if (x.gain < -100 && x.side[1 - x.moverColour].count > 0) return x.gain;
     int32_t result = 0;
-    if (!addKnights(x, &result) || !addSliders(x, moverType, &result)) return result;
+    if (!addKnights(x, &result) || !addSliders(x, &result)) return result;
     addKing(x);
     return resolve(x, moverType, captured);
 }
