@@ -25,7 +25,8 @@ static_assert(sizeof(PawnInfo) == 16, "PawnInfo is a 16-byte entry");
 
 struct PawnTable {
     uint32_t entryCount;
-    PawnInfo* entries;
+    PawnInfo* entries;  // inside `block`, on a cache-line boundary
+    void* block;        // the allocation, freed on resize
 };
 
 struct SquareList {

@@ -57,8 +57,8 @@ void initEngine(SearchEngine& engine) {
     engine.historyCount = 0;
     engine.nodeLimit = 0;
     clearSearchState(engine);
-    engine.transTable = TransTable{0, nullptr};
-    engine.pawnTable = PawnTable{0, nullptr};
+    engine.transTable = TransTable{0, nullptr, nullptr};
+    engine.pawnTable = PawnTable{0, nullptr, nullptr};
     engine.hashAge = 0;
     resizeTransTable(engine, 32);
     resizePawnTable(engine, 1);

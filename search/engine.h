@@ -66,7 +66,8 @@ static_assert(sizeof(TransEntry) == 16, "TransEntry is a 16-byte entry");
 
 struct TransTable {
     uint32_t entryCount;
-    TransEntry* entries;
+    TransEntry* entries;  // inside `block`, on a cache-line boundary
+    void* block;          // the allocation, freed on resize
 };
 
 struct SearchEngine;

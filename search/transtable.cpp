@@ -2,6 +2,7 @@
 // replacement rules.
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 
 #include "search/engine.h"
 
@@ -18,26 +19,35 @@ constexpr uint8_t SingleReplyFlag = 4;
 constexpr int SideShift = 3;
 constexpr int CastlingShift = 4;
 
+// The entries start on a cache-line boundary, so that the two entries of a
+// bucket always share one line and a probe waits for one miss, not two.
+constexpr uint64_t LineBytes = 64;
+
 // The entry count is computed in 64 bits and kept even, so the second entry
 // of a bucket always lies inside the table. When the memory cannot be had,
 // the table shrinks by halves until it can, down to no table at all.
-template <typename Entry>
-uint32_t allocateTable(Entry*& entries, uint64_t kilobytes) {
-    std::free(entries);
-    entries = nullptr;
+template <typename Table>
+void allocateTable(Table& table, uint64_t kilobytes) {
+    using Entry = typename std::remove_pointer<decltype(table.entries)>::type;
+    std::free(table.block);
+    table.block = nullptr;
+    table.entries = nullptr;
     if (kilobytes > MaxKilobytes) kilobytes = MaxKilobytes;
     uint64_t wanted = kilobytes * 1024 / EntryBytes;
     uint32_t count = wanted > MaxEntries ? MaxEntries : uint32_t(wanted);
     count &= ~1u;
     while (count > 0) {
-        if (uint64_t(count) * EntryBytes <= SIZE_MAX) {
+        if (uint64_t(count) * EntryBytes + LineBytes <= SIZE_MAX) {
             // calloc leaves every flags byte (and pawn key) 0: all entries empty.
-            entries = static_cast<Entry*>(std::calloc(count, EntryBytes));
-            if (entries) break;
+            table.block = std::calloc(size_t(count) * EntryBytes + LineBytes, 1);
+            if (table.block) break;
         }
         count = (count / 2) & ~1u;
     }
-    return count;
+    table.entryCount = count;
+    if (!table.block) return;
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(table.block) + LineBytes - 1) & ~uintptr_t(LineBytes - 1);
+    table.entries = reinterpret_cast<Entry*>(start);
 }
 
 uint32_t tableKey(const Board& board) { return board.sideToMove == Black ? ~board.key : board.key; }
@@ -64,11 +74,11 @@ bool claimsTheImpossible(int kind, int nodeScore) {
 }  // namespace
 
 void resizeTransTable(SearchEngine& engine, uint64_t kilobytes) {
-    engine.transTable.entryCount = allocateTable(engine.transTable.entries, kilobytes);
+    allocateTable(engine.transTable, kilobytes);
 }
 
 void resizePawnTable(SearchEngine& engine, uint64_t kilobytes) {
-    engine.pawnTable.entryCount = allocateTable(engine.pawnTable.entries, kilobytes);
+    allocateTable(engine.pawnTable, kilobytes);
 }
 
 void releaseTables(SearchEngine& engine) {
@@ -82,10 +92,7 @@ uint16_t packMove(const Move& move) {
 
 void prefetchTransTable(const SearchEngine& engine) {
     if (engine.transTable.entryCount == 0) return;
-    const TransEntry* bucket = bucketOf(engine, tableKey(engine.searchBoard));
-    // The two entries may straddle two cache lines.
-    __builtin_prefetch(&bucket[0]);
-    __builtin_prefetch(&bucket[1]);
+    __builtin_prefetch(bucketOf(engine, tableKey(engine.searchBoard)));
 }
 
 int probeTransTable(SearchEngine& engine, int depth, int* score, Move* move, bool* singleReply) {
