@@ -27,9 +27,9 @@ int32_t fileTerms(const Board& board, int colour, int file, uint8_t passedFiles)
 void addRookFileTerms(const Board& board, const PawnInfo& pawns, EvalSums& sums) {
     const uint8_t passedFiles = uint8_t(pawns.passedFilesWhite | pawns.passedFilesBlack);
     for (int c = 0; c < 2; ++c) {
-        const int rook = makePiece(c, Rook);
-        if (board.codeCount[rook] == 0) continue;
-        for (int file = 0; file < 8; ++file)
-            if (board.fileCount[rook][file] > 0) sums.base[c] += fileTerms(board, c, file, passedFiles);
+        // Each file holding a rook once, found from the rooks themselves.
+        unsigned files = 0;
+        for (Bitboard rooks = board.pieceBits[makePiece(c, Rook)]; rooks != 0;) files |= 1u << fileOf(takeLowest(rooks));
+        for (; files != 0; files &= files - 1) sums.base[c] += fileTerms(board, c, __builtin_ctz(files), passedFiles);
     }
 }
