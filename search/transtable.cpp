@@ -1,7 +1,10 @@
 // Sizing of the two hash tables and the transposition table's probe and
 // replacement rules.
+#include <sys/mman.h>
+
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <type_traits>
 
 #include "search/engine.h"
@@ -23,6 +26,26 @@ constexpr int CastlingShift = 4;
 // bucket always share one line and a probe waits for one miss, not two.
 constexpr uint64_t LineBytes = 64;
 
+// Tables up to this size are backed by huge pages where the system grants
+// them: a probe lands anywhere in the table, and with 4 KB pages most probes
+// also miss the address-translation cache. Their pages are touched at once,
+// so that they are assigned now rather than in a search, where a fault that
+// must first gather 2 MB of free memory would stall it; for larger tables
+// that would slow the start too much, so they keep ordinary pages that
+// arrive as they are first used.
+constexpr uint64_t HugePageBytes = uint64_t(2) << 20;
+constexpr uint64_t HugeBackedBytes = uint64_t(64) << 20;
+
+uint64_t alignmentFor(uint64_t bytes) { return bytes <= HugeBackedBytes ? HugePageBytes : LineBytes; }
+
+void* backWithHugePages(void* start, uint64_t bytes) {
+#ifdef MADV_HUGEPAGE
+    madvise(start, size_t(bytes), MADV_HUGEPAGE);  // only a hint: refused, nothing changes
+#endif
+    std::memset(start, 0, size_t(bytes));
+    return start;
+}
+
 // The entry count is computed in 64 bits and kept even, so the second entry
 // of a bucket always lies inside the table. When the memory cannot be had,
 // the table shrinks by halves until it can, down to no table at all.
@@ -36,18 +59,23 @@ void allocateTable(Table& table, uint64_t kilobytes) {
     uint64_t wanted = kilobytes * 1024 / EntryBytes;
     uint32_t count = wanted > MaxEntries ? MaxEntries : uint32_t(wanted);
     count &= ~1u;
+    uint64_t alignment = LineBytes;
     while (count > 0) {
-        if (uint64_t(count) * EntryBytes + LineBytes <= SIZE_MAX) {
+        const uint64_t bytes = uint64_t(count) * EntryBytes;
+        alignment = alignmentFor(bytes);
+        if (bytes + alignment <= SIZE_MAX) {
             // calloc leaves every flags byte (and pawn key) 0: all entries empty.
-            table.block = std::calloc(size_t(count) * EntryBytes + LineBytes, 1);
+            table.block = std::calloc(size_t(bytes + alignment), 1);
             if (table.block) break;
         }
         count = (count / 2) & ~1u;
     }
     table.entryCount = count;
     if (!table.block) return;
-    const uintptr_t start = (reinterpret_cast<uintptr_t>(table.block) + LineBytes - 1) & ~uintptr_t(LineBytes - 1);
-    table.entries = reinterpret_cast<Entry*>(start);
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(table.block) + alignment - 1) & ~uintptr_t(alignment - 1);
+    void* entries = reinterpret_cast<void*>(start);
+    if (alignment == HugePageBytes) entries = backWithHugePages(entries, uint64_t(count) * EntryBytes);
+    table.entries = static_cast<Entry*>(entries);
 }
 
 uint32_t tableKey(const Board& board) { return board.sideToMove == Black ? ~board.key : board.key; }
