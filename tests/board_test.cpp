@@ -8,10 +8,9 @@
 
 #include "board/board.h"
 #include "tests/support/board_compare.h"
+#include "tests/support/square_name.h"
 
 namespace {
-
-constexpr int sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
 
 const uint8_t WK = makePiece(White, King), WQ = makePiece(White, Queen), WR = makePiece(White, Rook),
               WP = makePiece(White, Pawn), BK = makePiece(Black, King), BP = makePiece(Black, Pawn),

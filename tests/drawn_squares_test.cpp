@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "endgame/drawn_squares.h"
+#include "tests/support/square_name.h"
 
 namespace {
 
@@ -222,8 +223,6 @@ TEST(DrawnSquares, QueenTableMatchesItsText) { checkAgainstText(QueenTable); }
 TEST(DrawnSquares, RookTableMatchesItsText) { checkAgainstText(RookTable); }
 TEST(DrawnSquares, QueenTableHasNoOtherRows) { checkNoOtherRows(QueenTable); }
 TEST(DrawnSquares, RookTableHasNoOtherRows) { checkNoOtherRows(RookTable); }
-
-constexpr int sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
 
 // The rows the worked endings name: the queen's king on a6..c6 or the last
 // two ranks against pawn f2 and king e2 (c2, d2 mirrored); the rook's king on

@@ -8,10 +8,9 @@
 #include "board/board.h"
 #include "board/notation.h"
 #include "tests/support/board_compare.h"
+#include "tests/support/square_name.h"
 
 namespace {
-
-constexpr int sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
 
 constexpr const char* StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 

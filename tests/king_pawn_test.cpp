@@ -11,6 +11,7 @@
 #include "search/search.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/stdout_capture.h"
+#include "tests/support/square_name.h"
 
 namespace {
 
@@ -165,7 +166,6 @@ TEST(KingPawn, TheSolvedEndingKnowsTheClassicPositions) {
         int stm, wk, p, bk;
         bool wins;
     };
-    auto sq = [](const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); };
     const Case cases[] = {
         {1, sq("h5"), sq("h3"), sq("f6"), false},  // the defender reaches h8
         {0, sq("e6"), sq("e5"), sq("e8"), true},   // king in front, opposition taken

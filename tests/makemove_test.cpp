@@ -7,10 +7,9 @@
 #include "board/notation.h"
 #include "movegen/movegen.h"
 #include "tests/support/board_compare.h"
+#include "tests/support/square_name.h"
 
 namespace {
-
-constexpr int sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
 
 const uint8_t WP = makePiece(White, Pawn), WQ = makePiece(White, Queen), WR = makePiece(White, Rook),
               BP = makePiece(Black, Pawn), BR = makePiece(Black, Rook);

@@ -11,6 +11,7 @@
 #include "tests/support/board_compare.h"
 #include "tests/support/move_text.h"
 #include "tests/support/perft_check.h"
+#include "tests/support/square_name.h"
 
 namespace {
 
@@ -31,8 +32,6 @@ std::string joined(const std::vector<std::string>& moves) {
     for (const std::string& move : moves) text += move + " ";
     return text;
 }
-
-int squareAt(const char* name) { return makeSquare(name[0] - 'a', name[1] - '1'); }
 
 TEST(GenerateMovesTest, StartPositionInPieceListOrder) {
     Board board;
@@ -198,12 +197,12 @@ TEST(AttackersTest, FirstPieceOnEachLineKnightsAndPawns) {
         Board board;
         ASSERT_EQ(movetest::loadPosition(board, c.fen), 0) << c.fen;
         AttackerList list;
-        const int count = attackersOf(board, c.colour, squareAt(c.square), &list);
+        const int count = attackersOf(board, c.colour, sq(c.square), &list);
         std::vector<std::string> found;
         for (uint32_t i = 0; i < list.count; ++i) found.push_back(movetest::squareText(list.squares[i]));
         EXPECT_EQ(joined(found), joined(c.attackers)) << c.fen << " " << c.square;
         EXPECT_EQ(count, int(c.attackers.size()));
-        EXPECT_EQ(attackersOf(board, c.colour, squareAt(c.square), nullptr), count);
+        EXPECT_EQ(attackersOf(board, c.colour, sq(c.square), nullptr), count);
     }
 }
 
@@ -211,8 +210,8 @@ TEST(AttackersTest, CheckAndAttackedSquaresBelongToTheOpponent) {
     Board board;
     ASSERT_EQ(movetest::loadPosition(board, "4k3/8/8/8/8/8/4r3/R3K3 w - - 0 1"), 0);
     EXPECT_TRUE(isInCheck(board));
-    EXPECT_NE(isAttacked(board, squareAt("d2")), 0);
-    EXPECT_EQ(isAttacked(board, squareAt("a8")), 0);  // White's rook attacks it, but Black is not to move
+    EXPECT_NE(isAttacked(board, sq("d2")), 0);
+    EXPECT_EQ(isAttacked(board, sq("a8")), 0);  // White's rook attacks it, but Black is not to move
 }
 
 struct PinCase {
@@ -238,7 +237,7 @@ TEST(PinsTest, OnlyALoneShieldOfTheRightSliderIsPinned) {
         Board board;
         ASSERT_EQ(movetest::loadPosition(board, c.fen), 0) << c.fen;
         computePins(board);
-        EXPECT_EQ(board.pinDirection[board.listIndex[squareAt(c.piece)]], c.direction) << c.fen;
+        EXPECT_EQ(board.pinDirection[board.listIndex[sq(c.piece)]], c.direction) << c.fen;
     }
 }
 
@@ -289,8 +288,8 @@ TEST(IsLegalMoveTest, JudgesMovesThatDidNotComeFromTheGenerator) {
         initBoard(before);
         copyPosition(before, board);
         Move move{};
-        move.from = uint8_t(squareAt(c.from));
-        move.to = uint8_t(squareAt(c.to));
+        move.from = uint8_t(sq(c.from));
+        move.to = uint8_t(sq(c.to));
         move.movingPiece = uint8_t(c.movingPiece);
         move.promotion = uint8_t(c.promotion);
         EXPECT_EQ(isLegalMove(board, move), c.legal) << c.why << ": " << c.from << c.to << " in " << c.fen;

@@ -13,6 +13,7 @@
 #include "movegen/movegen.h"
 #include "tests/support/board_compare.h"
 #include "tests/support/move_text.h"
+#include "tests/support/square_name.h"
 
 using movetest::coordinateText;
 using movetest::findLegalMove;
@@ -28,8 +29,6 @@ const char* const Promoting = "8/4P3/8/8/8/8/k7/4K3 w - - 0 1";
 const char* const BlackPromoting = "4k3/8/8/8/8/8/p7/1R2K3 b - - 0 1";
 const char* const EnPassant = "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1";
 const char* const Castling = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
-
-constexpr int sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
 
 struct ReadCase {
     const char* fen;

@@ -10,6 +10,7 @@
 #include "movegen/movegen.h"
 #include "tests/support/board_compare.h"
 #include "tests/support/move_text.h"
+#include "tests/support/square_name.h"
 
 using movetest::coordinateText;
 using movetest::findLegalMove;
@@ -18,8 +19,6 @@ using movetest::loadPosition;
 namespace {
 
 const char* const StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-
-constexpr int sq(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
 
 struct SanCase {
     const char* fen;

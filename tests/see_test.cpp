@@ -5,10 +5,9 @@
 #include "search/search.h"
 #include "tests/support/colour_flip.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/square_name.h"
 
 namespace {
-
-int squareOf(const char* name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
 
 struct ExchangeCase {
     const char* name;
@@ -45,7 +44,7 @@ TEST(StaticExchange, WorkedExchanges) {
     for (const ExchangeCase& c : cases) {
         ASSERT_TRUE(enginetest::setPosition(*engine, c.fen)) << c.name;
         const uint32_t key = engine->searchBoard.key;
-        EXPECT_EQ(c.expected, staticExchange(*engine, squareOf(c.from), squareOf(c.to))) << c.name;
+        EXPECT_EQ(c.expected, staticExchange(*engine, sq(c.from), sq(c.to))) << c.name;
         EXPECT_EQ(key, engine->searchBoard.key) << c.name;
     }
 }
