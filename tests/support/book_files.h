@@ -17,28 +17,13 @@
 #include "board/board.h"
 #include "board/notation.h"
 #include "book/book.h"
+#include "tests/support/temp_dir.h"
 
 namespace booktest {
 
 using Bytes = std::vector<unsigned char>;
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        char pattern[] = "/tmp/tavrik_book_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        path = made != nullptr ? made : "";
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    std::string file(const std::string& name) const { return path + "/" + name; }
-
-    std::string path;
-};
+using ScratchDir = tempdir::TempDir;
 
 inline void writeFile(const std::string& path, const Bytes& bytes) {
     FILE* file = fopen(path.c_str(), "wb");

@@ -1,6 +1,7 @@
 #include "tests/support/session.h"
 
 #include "book/book.h"
+#include "tests/support/temp_dir.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -20,11 +21,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string makeWorkingDirectory() {
-    char pattern[] = "/tmp/tavrik-session-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return made != nullptr ? std::string(made) : std::string();
-}
+std::string makeWorkingDirectory() { return tempdir::makeTempDir("tavrik-session-"); }
 
 void writeFile(const std::string& path, const std::string& contents) {
     std::ofstream out(path, std::ios::binary);
