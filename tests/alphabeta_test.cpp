@@ -11,14 +11,6 @@ using namespace enginetest;
 
 namespace {
 
-constexpr int32_t NoTimeLimit = int32_t(1) << 30;
-
-EnginePtr untimedEngine() {
-    EnginePtr engine = makeEngine();
-    engine->normalLimitMs = engine->shortLimitMs = engine->extendedLimitMs = NoTimeLimit;
-    return engine;
-}
-
 // Every move of the tree: givesCheck after the move must agree with the
 // full attack test. Returns the number of moves compared.
 uint64_t compareChecks(SearchEngine& engine, int depth) {
@@ -66,7 +58,7 @@ TEST(GivesCheck, AgreesWithTheFullTestOverMoveTrees) {
 }
 
 TEST(AlphaBeta, DeadDrawsScoreZeroBeforeTheTableIsAsked) {
-    EnginePtr engine = untimedEngine();
+    EnginePtr engine = makeUntimedEngine();
     for (const char* fen : {"8/8/4k3/8/8/3K4/8/8 w - - 0 1", "8/8/4k3/8/8/3KN3/8/8 b - - 0 1"}) {
         ASSERT_TRUE(setPosition(*engine, fen));
         storeTransTable(*engine, 9, ExactScore, 500, nullptr, false);
@@ -79,7 +71,7 @@ TEST(AlphaBeta, DeadDrawsScoreZeroBeforeTheTableIsAsked) {
 // White a knight up shuffles back to a position seen before: near the
 // root that is searched (it may be the way out), deeper it is a draw.
 TEST(AlphaBeta, ASecondOccurrenceIsADrawOnlyBeyondPlyTwo) {
-    EnginePtr engine = untimedEngine();
+    EnginePtr engine = makeUntimedEngine();
     ASSERT_TRUE(setPosition(*engine, "r1bqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"));
     for (const char* move : {"g1f3", "g8f6", "f3g1", "f6g8"}) ASSERT_TRUE(play(*engine, move));
     ASSERT_EQ(repetitionCount(*engine), 2u);
@@ -91,7 +83,7 @@ TEST(AlphaBeta, ASecondOccurrenceIsADrawOnlyBeyondPlyTwo) {
 }
 
 TEST(AlphaBeta, MateAndStalemateScoresCountFromTheRoot) {
-    EnginePtr engine = untimedEngine();
+    EnginePtr engine = makeUntimedEngine();
     resizeTransTable(*engine, 0);
     ASSERT_TRUE(setPosition(*engine, "k7/1Q6/1K6/8/8/8/8/8 b - - 0 1"));
     engine->ply = 3;
@@ -104,14 +96,14 @@ TEST(AlphaBeta, MateAndStalemateScoresCountFromTheRoot) {
 }
 
 TEST(Quiesce, StandingPatAtOrAboveBetaReturnsBeta) {
-    EnginePtr engine = untimedEngine();
+    EnginePtr engine = makeUntimedEngine();
     ASSERT_TRUE(setPosition(*engine, "4k3/8/8/8/3p4/8/8/Q3K3 w - - 0 1"));
     EXPECT_EQ(quiesce(*engine, -100, 100), 100);
     EXPECT_EQ(engine->nodeCount, 1u);
 }
 
 TEST(Quiesce, ALosingCaptureIsNeverSearched) {
-    EnginePtr engine = untimedEngine();
+    EnginePtr engine = makeUntimedEngine();
     ASSERT_TRUE(setPosition(*engine, "4k3/8/2p5/3p4/8/8/8/3QK3 w - - 0 1"));
     int stand = evaluate(engine->searchBoard, engine->pawnTable, -32000, 32000);
     engine->nodeCount = 0;
@@ -121,7 +113,7 @@ TEST(Quiesce, ALosingCaptureIsNeverSearched) {
 
 // Of the four promotions capturing on b8 only the queen is searched.
 TEST(Quiesce, UnderpromotionsAreSkipped) {
-    EnginePtr engine = untimedEngine();
+    EnginePtr engine = makeUntimedEngine();
     ASSERT_TRUE(setPosition(*engine, "rn2k3/P7/8/8/8/8/8/4K3 w - - 0 1"));
     int stand = evaluate(engine->searchBoard, engine->pawnTable, -32000, 32000);
     Move promotion;

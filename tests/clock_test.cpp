@@ -14,8 +14,6 @@ using namespace enginetest;
 
 namespace {
 
-constexpr int32_t NoTimeLimit = int32_t(1) << 30;
-
 struct PollCounter {
     uint32_t calls = 0;
     uint32_t stopAtCall = 0;  // 0: never stop
@@ -30,8 +28,7 @@ bool countingPoll(SearchEngine& engine, intptr_t data) {
 }
 
 EnginePtr untimedEngine(PollCounter& counter) {
-    EnginePtr engine = makeEngine();
-    engine->normalLimitMs = engine->shortLimitMs = engine->extendedLimitMs = NoTimeLimit;
+    EnginePtr engine = makeUntimedEngine();
     engine->pollCallback = countingPoll;
     engine->pollData = reinterpret_cast<intptr_t>(&counter);
     return engine;

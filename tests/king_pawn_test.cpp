@@ -190,9 +190,7 @@ TEST(KingPawn, DrawnRookPawnEndingsSearchAsDraws) {
         "8/8/p7/k7/8/3K4/8/8 b - - 0 1", "8/8/7p/7k/8/4K3/8/8 b - - 0 1", "8/8/3k4/8/K7/P7/8/8 w - - 0 1",
     };
     for (const char* fen : fens) {
-        enginetest::EnginePtr engine = enginetest::makeEngine();
-        engine->normalLimitMs = engine->shortLimitMs = engine->extendedLimitMs = int32_t(1) << 30;
-        engine->maxDepth = 20;
+        enginetest::EnginePtr engine = enginetest::makeUntimedEngine(20);
         ASSERT_TRUE(enginetest::setPosition(*engine, fen));
         StdoutCapture quiet;
         int score = searchPosition(*engine, nullptr);

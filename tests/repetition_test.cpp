@@ -15,7 +15,7 @@ using namespace enginetest;
 namespace {
 
 std::string bestMove(SearchEngine& engine, uint32_t depth) {
-    engine.normalLimitMs = engine.shortLimitMs = engine.extendedLimitMs = int32_t(1) << 30;
+    removeTimeLimits(engine);
     engine.maxDepth = depth;
     MoveList list;
     generateMoves(engine.searchBoard, &list, AllPieceTypes, GenAll, true);

@@ -16,15 +16,6 @@ using namespace enginetest;
 
 namespace {
 
-constexpr int32_t NoTimeLimit = int32_t(1) << 30;
-
-EnginePtr untimedEngine(uint32_t depth) {
-    EnginePtr engine = makeEngine();
-    engine->normalLimitMs = engine->shortLimitMs = engine->extendedLimitMs = NoTimeLimit;
-    engine->maxDepth = depth;
-    return engine;
-}
-
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream stream(text);
@@ -64,7 +55,7 @@ TEST(Search, FindsMates) {
         {"7r/8/8/8/8/2k5/8/K7 b - - 0 1", 5, 32000 - 3, ""},
     };
     for (const Case& c : cases) {
-        EnginePtr engine = untimedEngine(c.depth);
+        EnginePtr engine = makeUntimedEngine(c.depth);
         ASSERT_TRUE(setPosition(*engine, c.fen));
         Outcome outcome = search(*engine);
         EXPECT_EQ(outcome.score, c.score) << c.fen;
@@ -93,7 +84,7 @@ TEST(Search, NoLegalMoveReturnsAtOnceWithoutOutput) {
     };
     const Case cases[] = {{"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", -32000}, {"k7/2Q5/8/8/8/8/8/K7 b - - 0 1", 0}};
     for (const Case& c : cases) {
-        EnginePtr engine = untimedEngine(5);
+        EnginePtr engine = makeUntimedEngine(5);
         engine->postThinking = true;
         ASSERT_TRUE(setPosition(*engine, c.fen));
         StdoutCapture capture;
@@ -106,7 +97,7 @@ TEST(Search, NoLegalMoveReturnsAtOnceWithoutOutput) {
 }
 
 TEST(Search, DepthOneIsOneIterationWithTheWidestWindow) {
-    EnginePtr engine = untimedEngine(1);
+    EnginePtr engine = makeUntimedEngine(1);
     engine->postThinking = true;
     StdoutCapture capture;
     searchPosition(*engine, nullptr);
@@ -124,7 +115,7 @@ TEST(Search, DepthOneIsOneIterationWithTheWidestWindow) {
 }
 
 TEST(Search, ASingleLegalMoveStillDeepens) {
-    EnginePtr engine = untimedEngine(4);
+    EnginePtr engine = makeUntimedEngine(4);
     engine->postThinking = true;
     ASSERT_TRUE(setPosition(*engine, "k7/8/8/8/8/8/8/KR6 b - - 0 1"));
     StdoutCapture capture;
@@ -137,7 +128,7 @@ TEST(Search, ASingleLegalMoveStillDeepens) {
 }
 
 TEST(Search, RunsWithoutATranspositionTable) {
-    EnginePtr engine = untimedEngine(5);
+    EnginePtr engine = makeUntimedEngine(5);
     engine->postThinking = true;
     resizeTransTable(*engine, 0);
     StdoutCapture capture;
@@ -160,7 +151,7 @@ TEST(Search, RunsWithoutATranspositionTable) {
 // from one search into the next; without a table nothing else carries over.
 TEST(Search, TheSameSearchAfterANewGameGivesTheSameResult) {
     const char* const fen = "r1bqk2r/pp2bppp/2nppn2/8/3NP3/2N1B3/PPP1BPPP/R2QK2R w KQkq - 2 8";
-    EnginePtr engine = untimedEngine(6);
+    EnginePtr engine = makeUntimedEngine(6);
     resizeTransTable(*engine, 0);
     ASSERT_TRUE(setPosition(*engine, fen));
     Outcome first = search(*engine);
@@ -173,7 +164,7 @@ TEST(Search, TheSameSearchAfterANewGameGivesTheSameResult) {
     EXPECT_EQ(first.score, second.score);
 
     // With a table, a fresh table gives the node count of a fresh engine.
-    EnginePtr fresh = untimedEngine(6);
+    EnginePtr fresh = makeUntimedEngine(6);
     ASSERT_TRUE(setPosition(*fresh, fen));
     Outcome reference = search(*fresh);
     resizeTransTable(*engine, 32);
@@ -185,7 +176,7 @@ TEST(Search, TheSameSearchAfterANewGameGivesTheSameResult) {
 }
 
 TEST(Search, ThinkingLinesHaveTheConsoleLayout) {
-    EnginePtr engine = untimedEngine(5);
+    EnginePtr engine = makeUntimedEngine(5);
     engine->postThinking = true;
     ASSERT_TRUE(setPosition(*engine, "r1bqk2r/pp2bppp/2nppn2/8/3NP3/2N1B3/PPP1BPPP/R2QK2R b KQkq - 2 8"));
     StdoutCapture capture;
@@ -202,7 +193,7 @@ TEST(Search, ThinkingLinesHaveTheConsoleLayout) {
 // still reads a waiting command.
 TEST(Search, StopsAtTheNodeLimitAfterPollingInput) {
     const char* const fen = "r1bqk2r/pp2bppp/2nppn2/8/3NP3/2N1B3/PPP1BPPP/R2QK2R w KQkq - 2 8";
-    EnginePtr engine = untimedEngine(30);
+    EnginePtr engine = makeUntimedEngine(30);
     ASSERT_TRUE(setPosition(*engine, fen));
     static int polls;
     polls = 0;

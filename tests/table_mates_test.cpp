@@ -14,8 +14,6 @@ using namespace enginetest;
 
 namespace {
 
-constexpr int32_t NoTimeLimit = int32_t(1) << 30;
-
 // Stops the search at the given poll: polls come once per 1024 nodes, so
 // the stop point is the same on every run.
 bool stopAtPoll(SearchEngine&, intptr_t data) {
@@ -34,7 +32,7 @@ struct Found {
 Found searchAfterAStoppedOne(const char* fen, int polls) {
     EnginePtr engine = makeEngine();
     resizeTransTable(*engine, 1024);
-    engine->normalLimitMs = engine->shortLimitMs = engine->extendedLimitMs = NoTimeLimit;
+    removeTimeLimits(*engine);
     EXPECT_TRUE(setPosition(*engine, fen));
     StdoutCapture quiet;
     int pollsLeft = polls;

@@ -28,6 +28,21 @@ inline EnginePtr makeEngine() {
     return engine;
 }
 
+// A budget no test search reaches, so that only the depth, a node limit or
+// a poll ends the search.
+constexpr int32_t NoTimeLimit = int32_t(1) << 30;
+
+inline void removeTimeLimits(SearchEngine& engine) {
+    engine.normalLimitMs = engine.shortLimitMs = engine.extendedLimitMs = NoTimeLimit;
+}
+
+inline EnginePtr makeUntimedEngine(uint32_t depth = MaxPly) {
+    EnginePtr engine = makeEngine();
+    removeTimeLimits(*engine);
+    engine->maxDepth = depth;
+    return engine;
+}
+
 // Starts a new game from the FEN; false when the FEN is refused.
 inline bool setPosition(SearchEngine& engine, const char* fen) {
     Board board;
