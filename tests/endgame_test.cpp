@@ -260,13 +260,13 @@ private:
 Position colourFlipped(const Position& p) {
     Position q = p;
     q.sideToMove ^= 1;
-    for (int i = 0; i < q.count; ++i) q.pieces[i] = {uint8_t(p.pieces[i].code ^ 8), uint8_t(p.pieces[i].square ^ 56)};
+    for (int i = 0; i < q.count; ++i) q.pieces[i] = {uint8_t(p.pieces[i].code ^ 8), uint8_t(mirrorRanks(p.pieces[i].square))};
     return q;
 }
 
 Position leftRightMirrored(const Position& p) {
     Position q = p;
-    for (int i = 0; i < q.count; ++i) q.pieces[i].square ^= 7;
+    for (int i = 0; i < q.count; ++i) q.pieces[i].square = uint8_t(mirrorFiles(q.pieces[i].square));
     return q;
 }
 
