@@ -12,7 +12,7 @@ constexpr uint32_t PollInterval = 1024;
 
 void setStartTimeNow(SearchEngine& engine) { engine.startMs = wallClockMilliseconds(); }
 
-int elapsedMs(SearchEngine& engine) { return int32_t(wallClockMilliseconds() - engine.startMs); }
+int elapsedMs(const SearchEngine& engine) { return int32_t(wallClockMilliseconds() - engine.startMs); }
 
 bool timeUp(SearchEngine& engine) {
     if (engine.stopRequested) return true;

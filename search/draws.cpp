@@ -12,13 +12,13 @@ bool sameIrreversibleState(const HistoryEntry& entry, const Board& board) {
 
 }  // namespace
 
-int materialBalance(SearchEngine& engine) {
+int materialBalance(const SearchEngine& engine) {
     const Board& board = engine.searchBoard;
     int balance = materialOf(board, White) - materialOf(board, Black);
     return board.sideToMove == Black ? -balance : balance;
 }
 
-bool noMatingMaterial(SearchEngine& engine) {
+bool noMatingMaterial(const SearchEngine& engine) {
     const Board& board = engine.searchBoard;
     uint32_t total = totalPieces(board);
     if (total <= 2) return true;
@@ -27,7 +27,7 @@ bool noMatingMaterial(SearchEngine& engine) {
            board.codeCount[makePiece(Black, Bishop)] == 1 || board.codeCount[makePiece(Black, Knight)] == 1;
 }
 
-bool fiftyMoveRule(SearchEngine& engine) {
+bool fiftyMoveRule(const SearchEngine& engine) {
     if (engine.historyCount < 100) return false;
     const Board& board = engine.searchBoard;
     uint32_t count = 0;
@@ -36,7 +36,7 @@ bool fiftyMoveRule(SearchEngine& engine) {
     return count > 99;
 }
 
-unsigned repetitionCount(SearchEngine& engine) {
+unsigned repetitionCount(const SearchEngine& engine) {
     const Board& board = engine.searchBoard;
     unsigned count = 1;
     for (uint32_t i = engine.historyCount; i > 0; --i) {

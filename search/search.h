@@ -28,13 +28,13 @@ void rememberGoodMove(SearchEngine& engine, const Move& move, int depth);
 int staticExchange(SearchEngine& engine, int from, int to);
 
 // Draw tests and material balance on searchBoard and positionHistory.
-int materialBalance(SearchEngine& engine);
-bool noMatingMaterial(SearchEngine& engine);
-bool fiftyMoveRule(SearchEngine& engine);
-unsigned repetitionCount(SearchEngine& engine);
+int materialBalance(const SearchEngine& engine);
+bool noMatingMaterial(const SearchEngine& engine);
+bool fiftyMoveRule(const SearchEngine& engine);
+unsigned repetitionCount(const SearchEngine& engine);
 
 // Search clock and stop test.
-int elapsedMs(SearchEngine& engine);
+int elapsedMs(const SearchEngine& engine);
 bool timeUp(SearchEngine& engine);
 void setStartTimeNow(SearchEngine& engine);
 
