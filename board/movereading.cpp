@@ -18,7 +18,6 @@ constexpr int MaxTypedLength = 9;
 // A book-source token keeps its "x", so Nb1xd2 and the like need more room;
 // 32 is far beyond any real move and fails only garbage.
 constexpr int MaxTokenLength = 32;
-constexpr int NoKind = 0;
 
 enum CaptureMark { DropCaptureMark, KeepCaptureMark };
 
@@ -41,7 +40,7 @@ int filterToken(const char* text, char* buffer, int capacity, CaptureMark mark) 
 // The kind named by the first character; a piece letter is upper-cased in
 // place. A lower-case "b" is a pawn file here: parseMove retries it as a
 // bishop.
-int classifyToken(char* token, int length) {
+MoveKind classifyToken(char* token, int length) {
     if (length == 0) return NoKind;
     char first = token[0];
     if (first == 'O') {
@@ -79,7 +78,7 @@ uint16_t takeSingle(const MoveList& list, Move& move) {
     return 0;
 }
 
-uint16_t readCastling(Board& board, Move& move, int kind) {
+uint16_t readCastling(Board& board, Move& move, MoveKind kind) {
     int home = board.sideToMove == White ? makeSquare(4, 0) : makeSquare(4, 7);
     if (board.pieceList[board.sideToMove][0] != home) return ERROR_INVALID_MOVE;
     MoveList list;
@@ -149,7 +148,7 @@ bool looksLikeCoordinates(const char* t, int n) {
 
 }  // namespace
 
-uint16_t readMove(Board& board, Move& move, const char* token, int kind) {
+uint16_t readMove(Board& board, Move& move, const char* token, MoveKind kind) {
     char t[MaxTokenLength + 1];
     int n = filterToken(token, t, MaxTokenLength, DropCaptureMark);
     if (n < 0) return ERROR_INVALID_MOVE;
@@ -171,7 +170,7 @@ uint16_t parseMove(Board& board, Move& move, const char* text) {
     char token[MaxTypedLength + 1];
     int length = filterToken(text, token, MaxTypedLength, DropCaptureMark);
     if (length < 0) return ERROR_INVALID_MOVE;
-    int kind = classifyToken(token, length);
+    MoveKind kind = classifyToken(token, length);
     if (kind == NoKind) return ERROR_INVALID_MOVE;
     if (readMove(board, move, token, kind) == 0) return 0;
     if (kind != PawnMove) return ERROR_INVALID_MOVE;
@@ -190,7 +189,7 @@ uint16_t playMoveLine(Board& board, const char* text) {
         char token[MaxTokenLength + 1];
         int length = filterToken(text, token, MaxTokenLength, KeepCaptureMark);
         if (length < 0) return ERROR_INVALID_MOVE;
-        int kind = classifyToken(token, length);
+        MoveKind kind = classifyToken(token, length);
         if (kind == NoKind) return ERROR_INVALID_MOVE;
         Move move;
         if (uint16_t error = readMove(board, move, token, kind)) return error;

@@ -14,18 +14,18 @@ bool checkPosition(Board& board);
 
 enum SuffixMode { NoSuffix = 0, CheckSuffix = 1, CheckAndMateSuffix = 2 };
 
-enum MoveKind { PawnMove = 5, Promotion = 6, PieceMove = 7, CastleKingside = 8, CastleQueenside = 9 };
+enum MoveKind { NoKind = 0, PawnMove = 5, Promotion = 6, PieceMove = 7, CastleKingside = 8, CastleQueenside = 9 };
 
 // At most 7 characters plus the terminator.
 constexpr int SanBufferSize = 8;
 
-void writeSan(Board& board, Move& move, char* text, int mode);
+void writeSan(Board& board, Move& move, char* text, SuffixMode mode);
 // list may be null: the Board's ownMoves is used.
 void legalMovesTo(Board& board, MoveList* list, int type, int target);
 
 uint16_t parseMove(Board& board, Move& move, const char* text);
 uint16_t playMoveLine(Board& board, const char* text);
-uint16_t readMove(Board& board, Move& move, const char* token, int kind);
+uint16_t readMove(Board& board, Move& move, const char* token, MoveKind kind);
 uint16_t readCoordinateMove(Board& board, Move& move, const char* text);
 uint16_t matchKingMove(Board& board, MoveList& list, int target);
 uint16_t matchPawnMove(Board& board, MoveList& list, int fromFile, int target, int promotion);

@@ -93,7 +93,7 @@ char* writePieceMove(char* out, Board& board, const Move& move, int code) {
     return writeSquare(out, move.to);
 }
 
-char* writeCheckSuffix(char* out, Board& board, Move& move, int mode) {
+char* writeCheckSuffix(char* out, Board& board, Move& move, SuffixMode mode) {
     makeMove(board, move);
     if (isInCheck(board)) {
         if (mode == CheckAndMateSuffix) {
@@ -110,7 +110,7 @@ char* writeCheckSuffix(char* out, Board& board, Move& move, int mode) {
 
 }  // namespace
 
-void writeSan(Board& board, Move& move, char* text, int mode) {
+void writeSan(Board& board, Move& move, char* text, SuffixMode mode) {
     move.pieceIndex = board.listIndex[move.from];
     int code = board.squares[move.from];
     char* out = text;

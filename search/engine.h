@@ -143,6 +143,6 @@ void prefetchTransTable(const SearchEngine& engine);
 // Each output may be null. A store does nothing once the search is stopped,
 // nor for a score that no position with a legal move can have.
 int probeTransTable(SearchEngine& engine, int depth, int* score, Move* move, bool* singleReply);
-void storeTransTable(SearchEngine& engine, int depth, int kind, int score, const Move* move, bool singleReply);
+void storeTransTable(SearchEngine& engine, int depth, BoundKind kind, int score, const Move* move, bool singleReply);
 
 uint16_t packMove(const Move& move);

@@ -94,7 +94,7 @@ constexpr int QuickestMateSuffered = 2 - MateValue;
 
 // A bound past these is the edge of a window returned by a search that never
 // looked (the stop, the ply limit); kept, it would read as a mate later.
-bool claimsTheImpossible(int kind, int nodeScore) {
+bool claimsTheImpossible(BoundKind kind, int nodeScore) {
     return (kind != UpperBound && nodeScore > QuickestMateGiven) ||
            (kind != LowerBound && nodeScore < QuickestMateSuffered);
 }
@@ -161,7 +161,7 @@ int probeTransTable(SearchEngine& engine, int depth, int* score, Move* move, boo
     return depth > entry->depth + 2 ? TooShallow : NoBound;
 }
 
-void storeTransTable(SearchEngine& engine, int depth, int kind, int score, const Move* move, bool singleReply) {
+void storeTransTable(SearchEngine& engine, int depth, BoundKind kind, int score, const Move* move, bool singleReply) {
     // Once the search is stopped every node returns its alpha: nothing learnt.
     if (engine.transTable.entryCount == 0 || engine.stopRequested) return;
     if (isMateScore(score)) score += score > 0 ? int(engine.ply) : -int(engine.ply);

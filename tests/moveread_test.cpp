@@ -251,7 +251,7 @@ TEST(ReadMove, RefusesATokenLongerThanItsBuffer) {
     std::string longToken = "N" + std::string(40, '1') + "f3";
     EXPECT_EQ(readMove(board, move, longToken.c_str(), PieceMove), ERROR_INVALID_MOVE);
     EXPECT_EQ(readMove(board, move, "Nf3", PieceMove), 0);
-    EXPECT_EQ(readMove(board, move, "Nf3", 3), ERROR_INVALID_MOVE);  // no such kind
+    EXPECT_EQ(readMove(board, move, "Nf3", MoveKind(3)), ERROR_INVALID_MOVE);  // no such kind
     EXPECT_EQ(readMove(board, move, "", PawnMove), ERROR_INVALID_MOVE);
     EXPECT_EQ(readMove(board, move, "=", Promotion), ERROR_INVALID_MOVE);
 }

@@ -85,7 +85,7 @@ TEST(SanSuffix, ModeChoosesWhichMarksAreWritten) {
     ASSERT_TRUE(findLegalMove(board, "f3f7", mate));
     char text[SanBufferSize];
     const struct {
-        int mode;
+        SuffixMode mode;
         const char* san;
     } modes[] = {{NoSuffix, "Qxf7"}, {CheckSuffix, "Qxf7+"}, {CheckAndMateSuffix, "Qxf7#"}};
     for (const auto& m : modes) {

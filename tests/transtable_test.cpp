@@ -182,7 +182,7 @@ TEST_F(TransTableTest, MateScoresAreStoredAsDistancesFromTheNode) {
 TEST_F(TransTableTest, NoScoreBeyondTheQuickestMatesIsStored) {
     struct Case {
         uint32_t ply;
-        int kind;
+        BoundKind kind;
         int score;
         bool stored;
     };
