@@ -16,6 +16,7 @@ constexpr int EnPassantKeys = 772;
 constexpr int TurnKey = 780;
 constexpr int KeyCount = 781;
 
+// clang-format off
 constexpr uint64_t RandomKeys[KeyCount] = {
     0x9d39247e33776d41ULL, 0x2af7398005aaa5c7ULL, 0x44db015024623547ULL,
     0x9c15f73e62a76ae2ULL, 0x75834465489c0c89ULL, 0x3290ac3a203001bfULL,
@@ -279,5 +280,6 @@ constexpr uint64_t RandomKeys[KeyCount] = {
     0xd0e4427a5514fb72ULL, 0x77c621cc9fb3a483ULL, 0x67a34dac4356550bULL,
     0xf8d626aaaf278509ULL,
 };
+// clang-format on
 
 }  // namespace polyglot

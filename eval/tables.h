@@ -11,6 +11,7 @@
 
 #include "board/types.h"
 
+// clang-format off
 constexpr int32_t KnightSquareTable[64] = {
     -24, -12, -6, -6, -6, -6, -12, -24,
      -8,   0,  0,  0,  0,  0,   0,  -8,
@@ -65,6 +66,7 @@ constexpr int32_t KingEndgameTable[64] = {
      -5,  0,  5, 10, 10,  5,  0,  -5,
     -10, -5,  0,  5,  5,  0, -5, -10,
 };
+// clang-format on
 
 constexpr int32_t RookFileBonus[8] = {0, 0, 4, 8, 8, 4, 0, 0};
 constexpr int32_t RookKingDistance[8] = {0, 8, 6, 4, 2, 1, 0, 0};

@@ -3,6 +3,7 @@
 // counts, follow them; NoSquare ends each row.
 #include "movegen/movegen.h"
 
+// clang-format off
 constexpr uint8_t KnightTargets[64][9] = {
     {10, 17, 65, 65, 65, 65, 65, 65, 65},  // a1
     {11, 16, 18, 65, 65, 65, 65, 65, 65},  // b1
@@ -136,6 +137,7 @@ constexpr uint8_t KingTargets[64][9] = {
     {53, 54, 55, 61, 63, 65, 65, 65, 65},  // g8
     {54, 55, 62, 65, 65, 65, 65, 65, 65},  // h8
 };
+// clang-format on
 
 constexpr uint8_t OppositeDirection[16] = {0, S, N, 0, E, SE, NE, 0, W, SW, NW, 0, 0, 0, 0, 0};
 

@@ -21,6 +21,7 @@ struct PerftReference {
     unsigned divideCount;
 };
 
+// clang-format off
 constexpr RootMoveCount startDivide[] = {
     {"a2a3", 181046}, {"a2a4", 217832}, {"b1a3", 198572}, {"b1c3", 234656},
     {"b2b3", 215255}, {"b2b4", 216145}, {"c2c3", 222861}, {"c2c4", 240082},
@@ -98,6 +99,7 @@ constexpr RootMoveCount epBlockedDiagonalDivide[] = {
 constexpr RootMoveCount epPinnedOnRankDivide[] = {
     {"a5a4", 865}, {"a5a6", 1094}, {"a5b6", 1384}, {"b5b6", 882},
 };
+// clang-format on
 
 constexpr PerftReference PerftReferences[] = {
     {"start", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 5, {20, 400, 8902, 197281, 4865609}, startDivide,
