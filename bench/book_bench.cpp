@@ -24,12 +24,9 @@ constexpr int TextLines = 200000;
 constexpr int PgnGames = 150000;  // 1.5 million positions: the record array fills and merges
 
 const char* const Lines[] = {
-    "1.e4 e5 2.Nf3 Nc6 3.Bb5 a6 4.Ba4 Nf6 5.O-O Be7",
-    "1.e4 c5 2.Nf3 d6 3.d4 cxd4 4.Nxd4 Nf6 5.Nc3 a6",
-    "1.d4 Nf6 2.c4 e6 3.Nc3 Bb4 4.e3 O-O 5.Bd3 d5",
-    "1.d4 d5 2.c4 c6 3.Nf3 Nf6 4.Nc3 dxc4 5.a4 Bf5",
-    "1.c4 e5 2.Nc3 Nf6 3.Nf3 Nc6 4.g3 d5 5.cxd5 Nxd5",
-    "1.Nf3 d5 2.g3 Nf6 3.Bg2 c6 4.O-O Bg4 5.d3 Nbd7",
+    "1.e4 e5 2.Nf3 Nc6 3.Bb5 a6 4.Ba4 Nf6 5.O-O Be7",  "1.e4 c5 2.Nf3 d6 3.d4 cxd4 4.Nxd4 Nf6 5.Nc3 a6",
+    "1.d4 Nf6 2.c4 e6 3.Nc3 Bb4 4.e3 O-O 5.Bd3 d5",    "1.d4 d5 2.c4 c6 3.Nf3 Nf6 4.Nc3 dxc4 5.a4 Bf5",
+    "1.c4 e5 2.Nc3 Nf6 3.Nf3 Nc6 4.g3 d5 5.cxd5 Nxd5", "1.Nf3 d5 2.g3 Nf6 3.Bg2 c6 4.O-O Bg4 5.d3 Nbd7",
 };
 constexpr int LineCount = sizeof Lines / sizeof Lines[0];
 
@@ -62,8 +59,8 @@ void benchProbes(const char* label) {
     double start = benchSeconds();
     for (int i = 0; i < Probes; ++i) checksum += uint32_t(probeBook(engine.gameBoard, list));
     double seconds = benchSeconds() - start;
-    std::printf("%s: %d probes of %u moves in %.3f s = %.2f us/probe (checksum %u)\n", label, Probes,
-                list.count, seconds, seconds / Probes * 1e6, checksum);
+    std::printf("%s: %d probes of %u moves in %.3f s = %.2f us/probe (checksum %u)\n", label, Probes, list.count,
+                seconds, seconds / Probes * 1e6, checksum);
 }
 
 void putBigEndian(unsigned char* out, uint64_t value, int size) {
@@ -147,8 +144,7 @@ void benchBook() {
     double built = benchSeconds();
     uint32_t positions = loadBook(book.c_str());
     double loaded = benchSeconds();
-    std::printf("makebook: %d lines in %.3f s = %.0f lines/s\n", TextLines, built - start,
-                TextLines / (built - start));
+    std::printf("makebook: %d lines in %.3f s = %.0f lines/s\n", TextLines, built - start, TextLines / (built - start));
     std::printf("loadbook: %u positions in %.4f s\n", positions, loaded - built);
     benchProbes("probebook");
     unlink(text.c_str());

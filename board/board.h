@@ -18,17 +18,17 @@
 #include "board/types.h"
 
 struct Board {
-    uint8_t squares[66];          // slot 65 (NoSquare) always holds 0
+    uint8_t squares[66];  // slot 65 (NoSquare) always holds 0
     uint32_t pieceCount[2];
     uint8_t codeCount[16];
     uint8_t listIndex[64];
     uint8_t pieceList[2][16];
     uint8_t rankCount[16][8];
     uint8_t fileCount[16][8];
-    uint8_t diagCount[16][16];     // by rank + file
-    uint8_t antiDiagCount[16][16]; // by rank - file + 7
-    uint8_t colourCount[16][2];    // 0 light, 1 dark
-    uint8_t pinDirection[16];      // by piece-list index of the side to move
+    uint8_t diagCount[16][16];      // by rank + file
+    uint8_t antiDiagCount[16][16];  // by rank - file + 7
+    uint8_t colourCount[16][2];     // 0 light, 1 dark
+    uint8_t pinDirection[16];       // by piece-list index of the side to move
     uint8_t epSquare;
     uint8_t sideToMove;
     uint16_t halfMoveClock;
@@ -124,8 +124,9 @@ static_assert(MaterialValue[Queen] == 900 && MaterialValue[Pawn] == 100 && Mater
 // Inline: the evaluation and the futility test ask at every node.
 inline int32_t materialOf(const Board& board, int colour) {
     const uint8_t* count = board.codeCount + 8 * colour;
-    return MaterialValue[Queen] * count[Queen] + MaterialValue[Rook] * count[Rook] + MaterialValue[Bishop] * count[Bishop] +
-           MaterialValue[Knight] * count[Knight] + MaterialValue[Pawn] * count[Pawn];
+    return MaterialValue[Queen] * count[Queen] + MaterialValue[Rook] * count[Rook] +
+           MaterialValue[Bishop] * count[Bishop] + MaterialValue[Knight] * count[Knight] +
+           MaterialValue[Pawn] * count[Pawn];
 }
 
 inline void editSquare(Board& board, int square, int code) {

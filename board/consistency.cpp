@@ -71,7 +71,8 @@ bool pieceListAgrees(const Board& board, int colour) {
         if (code == Empty || pieceColour(code) != colour || board.listIndex[s] != i) return false;
     }
     // A king, when the side has one, always heads its list.
-    if (board.codeCount[makePiece(colour, King)] != 0 && board.squares[board.pieceList[colour][0]] != makePiece(colour, King))
+    if (board.codeCount[makePiece(colour, King)] != 0 &&
+        board.squares[board.pieceList[colour][0]] != makePiece(colour, King))
         return false;
     return true;
 }

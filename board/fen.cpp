@@ -15,19 +15,19 @@ namespace {
 // Piece code of a FEN letter, Empty for every other character.
 constexpr uint8_t pieceOfChar(char c) {
     switch (c) {
-        case 'K': return makePiece(White, King);
-        case 'Q': return makePiece(White, Queen);
-        case 'R': return makePiece(White, Rook);
-        case 'B': return makePiece(White, Bishop);
-        case 'N': return makePiece(White, Knight);
-        case 'P': return makePiece(White, Pawn);
-        case 'k': return makePiece(Black, King);
-        case 'q': return makePiece(Black, Queen);
-        case 'r': return makePiece(Black, Rook);
-        case 'b': return makePiece(Black, Bishop);
-        case 'n': return makePiece(Black, Knight);
-        case 'p': return makePiece(Black, Pawn);
-        default: return Empty;
+    case 'K': return makePiece(White, King);
+    case 'Q': return makePiece(White, Queen);
+    case 'R': return makePiece(White, Rook);
+    case 'B': return makePiece(White, Bishop);
+    case 'N': return makePiece(White, Knight);
+    case 'P': return makePiece(White, Pawn);
+    case 'k': return makePiece(Black, King);
+    case 'q': return makePiece(Black, Queen);
+    case 'r': return makePiece(Black, Rook);
+    case 'b': return makePiece(Black, Bishop);
+    case 'n': return makePiece(Black, Knight);
+    case 'p': return makePiece(Black, Pawn);
+    default: return Empty;
     }
 }
 
@@ -77,11 +77,11 @@ uint8_t inferredCastling(const Board& board) {
 const char* readCastling(Board& board, const char* p) {
     for (; *p != 0 && !isBlank(*p); ++p) {
         switch (*p) {
-            case 'K': board.castlingRights |= WhiteKingside; break;
-            case 'Q': board.castlingRights |= WhiteQueenside; break;
-            case 'k': board.castlingRights |= BlackKingside; break;
-            case 'q': board.castlingRights |= BlackQueenside; break;
-            default: return nullptr;
+        case 'K': board.castlingRights |= WhiteKingside; break;
+        case 'Q': board.castlingRights |= WhiteQueenside; break;
+        case 'k': board.castlingRights |= BlackKingside; break;
+        case 'q': board.castlingRights |= BlackQueenside; break;
+        default: return nullptr;
         }
     }
     return p;
@@ -183,9 +183,9 @@ bool checkPosition(Board& board) {
         return false;
     }
     const uint8_t whitePawn = makePiece(White, Pawn), blackPawn = makePiece(Black, Pawn);
-    if (board.rankCount[whitePawn][0] + board.rankCount[whitePawn][7] + board.rankCount[blackPawn][0] +
-            board.rankCount[blackPawn][7] != 0)
-        return false;
+    int pawnsOnBackRanks = board.rankCount[whitePawn][0] + board.rankCount[whitePawn][7] +
+                           board.rankCount[blackPawn][0] + board.rankCount[blackPawn][7];
+    if (pawnsOnBackRanks != 0) return false;
     int side = board.sideToMove;
     if (attackersOf(board, side, board.pieceList[side ^ 1][0], nullptr) != 0) return false;
     return true;

@@ -115,4 +115,5 @@ constexpr char PieceChars[] = "xKQRBNP.xkqrbnpxMm";
 static_assert(Neighbour[0][N] == 8 && Neighbour[0][W] == NoSquare && Neighbour[7][E] == NoSquare, "Neighbour");
 static_assert(RayEnd[0][NE] == 63 && RayEnd[1][NW] == 8 && RayEnd[0][S] == 0 && RayEnd[63][N] == 63, "RayEnd");
 static_assert(RayEnd[2][NW] == 16, "RayEnd c1 NW is a3");
-static_assert(DirectionBetween[0][63] == NE && DirectionBetween[63][0] == SW && DirectionBetween[0][17] == NoDirection, "DirectionBetween");
+static_assert(DirectionBetween[0][63] == NE && DirectionBetween[63][0] == SW && DirectionBetween[0][17] == NoDirection,
+              "DirectionBetween");

@@ -19,8 +19,11 @@ void assertConsistent(const Board&) {}
 // Clearing masks by square for the castling rights a move from or onto that
 // square ends: a rook leaving its corner, or being taken there.
 constexpr uint8_t cornerRight(int square) {
-    return square == 0 ? WhiteQueenside : square == 7 ? WhiteKingside : square == 56 ? BlackQueenside
-         : square == 63 ? BlackKingside : 0;
+    return square == 0    ? WhiteQueenside
+           : square == 7  ? WhiteKingside
+           : square == 56 ? BlackQueenside
+           : square == 63 ? BlackKingside
+                          : 0;
 }
 
 constexpr uint8_t BothRights[2] = {WhiteQueenside | WhiteKingside, BlackQueenside | BlackKingside};

@@ -46,8 +46,8 @@ uint16_t matchCastling(Board& board, MoveList& list, int king, int target) {
     int home = colour == White ? makeSquare(4, 0) : makeSquare(4, 7);
     if (king != home) return ERROR_INVALID_MOVE;
     bool kingside = target > king;
-    uint8_t right = colour == White ? (kingside ? WhiteKingside : WhiteQueenside)
-                                    : (kingside ? BlackKingside : BlackQueenside);
+    uint8_t right =
+        colour == White ? (kingside ? WhiteKingside : WhiteQueenside) : (kingside ? BlackKingside : BlackQueenside);
     if (!(board.castlingRights & right)) return ERROR_INVALID_MOVE;
     if (board.squares[kingside ? king + 3 : king - 4] != makePiece(colour, Rook)) return ERROR_INVALID_MOVE;
     int step = kingside ? 1 : -1;

@@ -100,9 +100,12 @@ uint16_t readPieceMove(Board& board, Move& move, const char* t, int n) {
     }
     int fileHint = -1, rankHint = -1;
     for (int i = 1; i < n - 2; ++i) {
-        if (isFileLetter(t[i])) fileHint = t[i] - 'a';
-        else if (isRankDigit(t[i])) rankHint = t[i] - '1';
-        else if (t[i] == '0' || t[i] == '9') rankHint = -1;
+        if (isFileLetter(t[i]))
+            fileHint = t[i] - 'a';
+        else if (isRankDigit(t[i]))
+            rankHint = t[i] - '1';
+        else if (t[i] == '0' || t[i] == '9')
+            rankHint = -1;
     }
     legalMovesTo(board, &list, type, target);
     int matches = 0;

@@ -30,8 +30,7 @@ bool pathIsClear(const Board& board, int from, int to, int direction) {
 }
 
 bool reachesTarget(const Board& board, int type, int from, int target) {
-    if (type == Knight)
-        return Distance[rankOf(from)][rankOf(target)] * Distance[fileOf(from)][fileOf(target)] == 2;
+    if (type == Knight) return Distance[rankOf(from)][rankOf(target)] * Distance[fileOf(from)][fileOf(target)] == 2;
     int direction = DirectionBetween[from][target];
     if (direction == NoDirection) return false;
     if (type == Rook && IsDiagonal[direction]) return false;

@@ -71,9 +71,7 @@ bool readRecords(FILE* file, uint32_t declared, uint32_t capacity) {
 
 }  // namespace
 
-uint32_t bookKeyOf(const Board& board) {
-    return board.sideToMove == Black ? ~board.key : board.key;
-}
+uint32_t bookKeyOf(const Board& board) { return board.sideToMove == Black ? ~board.key : board.key; }
 
 uint32_t checkKeyOf(const Board& board) { return board.pawnKey; }
 
@@ -103,8 +101,7 @@ uint32_t loadBook(const char* path) {
         if (fits < capacity) capacity = static_cast<uint32_t>(fits);
         if (capacity > 0) openingBook.entries = new (std::nothrow) BookEntry[capacity];
         if (openingBook.entries == nullptr) capacity = 0;
-        if (!readRecords(file, declared, capacity))
-            printMessage("# Opening book file (%s) has corrupt data.\n", path);
+        if (!readRecords(file, declared, capacity)) printMessage("# Opening book file (%s) has corrupt data.\n", path);
     }
     fclose(file);
     seedBookRandom();
@@ -112,8 +109,7 @@ uint32_t loadBook(const char* path) {
 }
 
 uint32_t lookupBook(uint32_t bookKey, uint32_t checkKey) {
-    for (const BookEntry* entry = openingBook.buckets[bookKey & BucketMask]; entry != nullptr;
-         entry = entry->next) {
+    for (const BookEntry* entry = openingBook.buckets[bookKey & BucketMask]; entry != nullptr; entry = entry->next) {
         if (entry->bookKey == bookKey && entry->checkKey == checkKey) return entry->weight;
     }
     return 0;

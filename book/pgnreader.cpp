@@ -108,8 +108,7 @@ void playToken(PgnReader& reader) {
     normaliseMove(reader.token);
     if (reader.tokenLength > PgnTokenSize || parseMove(reader.board, move, reader.token) != 0) {
         char named[PgnTokenSize + 16];
-        snprintf(named, sizeof named, "%d%s%s", number, reader.board.sideToMove == White ? "." : "...",
-                 reader.token);
+        snprintf(named, sizeof named, "%d%s%s", number, reader.board.sideToMove == White ? "." : "...", reader.token);
         skipGame(reader, reader.tokenLine, "cannot play ", named);
         return;
     }
@@ -160,14 +159,20 @@ void tagCharacter(PgnReader& reader, char c) {
     }
     switch (reader.tagPart) {
     case TagName:
-        if (c == '"') reader.tagPart = TagValue;
-        else if (c == ']') endTag(reader);
-        else if (isSpace(c)) reader.tagPart = reader.tagNameLength > 0 ? BeforeValue : TagName;
-        else appendTo(reader.tagName, reader.tagNameLength, PgnTokenSize, c);
+        if (c == '"')
+            reader.tagPart = TagValue;
+        else if (c == ']')
+            endTag(reader);
+        else if (isSpace(c))
+            reader.tagPart = reader.tagNameLength > 0 ? BeforeValue : TagName;
+        else
+            appendTo(reader.tagName, reader.tagNameLength, PgnTokenSize, c);
         break;
     case BeforeValue:
-        if (c == '"') reader.tagPart = TagValue;
-        else if (c == ']') endTag(reader);
+        if (c == '"')
+            reader.tagPart = TagValue;
+        else if (c == ']')
+            endTag(reader);
         break;
     case TagValue:
         if (reader.tagEscape) {

@@ -13,9 +13,9 @@
 namespace tbk {
 
 constexpr unsigned char Magic[4] = {'T', 'B', 'K', 0};
-constexpr int HeaderSize = 8;       // magic and record count
+constexpr int HeaderSize = 8;  // magic and record count
 constexpr int MaxVarintBytes = 5;
-constexpr int MinRecordSize = 6;    // one-byte delta, key, one-byte weight
+constexpr int MinRecordSize = 6;  // one-byte delta, key, one-byte weight
 constexpr int MaxRecordSize = 14;
 static_assert(MinRecordSize == 1 + 4 + 1 && MaxRecordSize == MaxVarintBytes + 4 + MaxVarintBytes,
               "a record is a varint, a 4-byte key and a varint");

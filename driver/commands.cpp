@@ -109,11 +109,12 @@ bool showBoard(SearchEngine& engine, const CommandLine&) {
 // The interface learns here that it must send SAN moves, clocks and
 // setboard, and must not send signals.
 constexpr const char* FeatureLines[] = {
-    "feature san=1\n",     "feature time=1\n",     "feature raw=1\n",    "feature setboard=1\n",
+    "feature san=1\n",       "feature time=1\n",   "feature raw=1\n",     "feature setboard=1\n",
     "feature playother=1\n", "feature sigint=0\n", "feature sigterm=0\n", "feature colors=0\n",
-    "feature analyze=1\n", "feature reuse=0\n",    "feature ping=0\n",   "feature done=1\n",
+    "feature analyze=1\n",   "feature reuse=0\n",  "feature ping=0\n",    "feature done=1\n",
 };
-static_assert(sizeof FeatureLines / sizeof FeatureLines[0] == 12, "with the name line, protover answers in thirteen lines");
+static_assert(sizeof FeatureLines / sizeof FeatureLines[0] == 12,
+              "with the name line, protover answers in thirteen lines");
 
 bool announceFeatures(SearchEngine&, const CommandLine&) {
     printMessage("feature myname=\"Tavrik %s\"\n", VersionText);

@@ -10,17 +10,32 @@ namespace {
 
 constexpr const char* ConfigFileName = "tavrik.ini";
 
-enum SettingKey { BookFileKey, LogFileKey, HashKey, PawnHashKey, PruningKey, ResignKey, DrawKey, LogKey, UseIIDKey, KeyCount };
+enum SettingKey {
+    BookFileKey,
+    LogFileKey,
+    HashKey,
+    PawnHashKey,
+    PruningKey,
+    ResignKey,
+    DrawKey,
+    LogKey,
+    UseIIDKey,
+    KeyCount
+};
 
-constexpr const char* KeyNames[KeyCount] = {"bookfile", "logfile", "hash",  "pawnhash", "pruning",
-                                            "resign",   "draw",    "log",   "useIID"};
+constexpr const char* KeyNames[KeyCount] = {"bookfile", "logfile", "hash", "pawnhash", "pruning",
+                                            "resign",   "draw",    "log",  "useIID"};
 
 // What --help says of each key, in the order of the keys.
-constexpr const char* KeyMeanings[KeyCount] = {
-    "opening book",           "log file",           "main hash table in MB",
-    "pawn hash table in MB",  "futility pruning",   "resign hopeless games",
-    "offer and accept draws", "copy all output and every command read to the log",
-    "internal iterative deepening"};
+constexpr const char* KeyMeanings[KeyCount] = {"opening book",
+                                               "log file",
+                                               "main hash table in MB",
+                                               "pawn hash table in MB",
+                                               "futility pruning",
+                                               "resign hopeless games",
+                                               "offer and accept draws",
+                                               "copy all output and every command read to the log",
+                                               "internal iterative deepening"};
 
 // Interfaces and users write switches in many languages and abbreviations;
 // a word counts when it and a list word are prefixes one of the other.
@@ -82,7 +97,8 @@ void storeValue(int key, const char* value, EngineConfig& config) {
 // The setting as a key=value text that, given back, sets the same value.
 void formatSetting(int key, const EngineConfig& config, char* text, size_t size) {
     const char* name = KeyNames[key];
-    const bool switches[KeyCount] = {false, false, false, false, config.pruning, config.resign, config.draw, config.log, config.useIID};
+    const bool switches[KeyCount] = {false,         false,       false,      false,        config.pruning,
+                                     config.resign, config.draw, config.log, config.useIID};
     switch (key) {
     case BookFileKey: snprintf(text, size, "%s=%s", name, config.bookfile); break;
     case LogFileKey: snprintf(text, size, "%s=%s", name, config.logfile); break;
@@ -146,7 +162,8 @@ bool readConfigFile(EngineConfig& config) {
         ++lineNumber;
         const char* start = skipBlanks(line);
         if (*start == 0 || *start == '#' || *start == '[') continue;
-        if (!applySetting(start, config)) printMessage("# Bad line in %s: line %u: %s\n", ConfigFileName, lineNumber, line);
+        if (!applySetting(start, config))
+            printMessage("# Bad line in %s: line %u: %s\n", ConfigFileName, lineNumber, line);
     }
     fclose(file);
     return true;

@@ -17,9 +17,12 @@ constexpr int ResignBelow = -800;
 constexpr uint32_t ResignOpponentClock = 2000;  // hundredths
 
 void announceNoMove(const Board& board, int score) {
-    if (score == 0) printMessage("1/2-1/2 {Stalemate}\n");
-    else if (board.sideToMove == White) printMessage("0-1 {Black mates}\n");
-    else printMessage("1-0 {White mates}\n");
+    if (score == 0)
+        printMessage("1/2-1/2 {Stalemate}\n");
+    else if (board.sideToMove == White)
+        printMessage("0-1 {Black mates}\n");
+    else
+        printMessage("1-0 {White mates}\n");
 }
 
 // An offer made to the engine: accepted when it stands worse, or when the
@@ -36,8 +39,7 @@ void considerOwnOffer(SearchEngine& engine, int score) {
         return;
     }
     ++driverState.zeroScoreCount;
-    if (engineConfig.draw && driverState.zeroScoreCount > ZeroScoresBeforeOffer &&
-        materialBalance(engine) <= 0) {
+    if (engineConfig.draw && driverState.zeroScoreCount > ZeroScoresBeforeOffer && materialBalance(engine) <= 0) {
         printMessage("offer draw\n");
         driverState.zeroScoreCount = 0;
     }
@@ -46,8 +48,10 @@ void considerOwnOffer(SearchEngine& engine, int score) {
 bool resign(SearchEngine& engine, int score) {
     if (!engineConfig.resign || score >= ResignBelow) return false;
     if (static_cast<uint32_t>(timeControl.opponentClock) <= ResignOpponentClock) return false;
-    if (engine.gameBoard.sideToMove == White) printMessage("0-1 {White resigns}\n");
-    else printMessage("1-0 {Black resigns}\n");
+    if (engine.gameBoard.sideToMove == White)
+        printMessage("0-1 {White resigns}\n");
+    else
+        printMessage("1-0 {Black resigns}\n");
     newGame(engine, nullptr);
     driverState.drawOffered = false;
     driverState.zeroScoreCount = 0;
@@ -55,8 +59,10 @@ bool resign(SearchEngine& engine, int score) {
 }
 
 void announceMate(int mated, bool analysing) {
-    if (mated == White) printMessage(analysing ? "Mate by Black!}\n" : "0-1 {Black mates}\n");
-    else printMessage(analysing ? "Mate by White!}\n" : "1-0 {White mates}\n");
+    if (mated == White)
+        printMessage(analysing ? "Mate by Black!}\n" : "0-1 {Black mates}\n");
+    else
+        printMessage(analysing ? "Mate by White!}\n" : "1-0 {White mates}\n");
 }
 
 void playFirstMove(SearchEngine& engine, MoveList& moves) {

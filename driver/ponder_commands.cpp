@@ -8,18 +8,11 @@
 
 namespace {
 
-bool sameMove(const Move& a, const Move& b) {
-    return a.from == b.from && a.to == b.to && a.promotion == b.promotion;
-}
+bool sameMove(const Move& a, const Move& b) { return a.from == b.from && a.to == b.to && a.promotion == b.promotion; }
 
 constexpr CommandEntry PonderCommands[] = {
-    {".", doNothing},
-    {"draw", noteDrawOffer},
-    {"hint", doNothing},
-    {"otim", setOpponentClock},
-    {"ping", answerPing},
-    {"time", setClock},
-    {"test", runTestFile},
+    {".", doNothing},     {"draw", noteDrawOffer}, {"hint", doNothing},   {"otim", setOpponentClock},
+    {"ping", answerPing}, {"time", setClock},      {"test", runTestFile},
 };
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 namespace {
 
-
 int count(const Board& board, int colour, int type) { return board.codeCount[makePiece(colour, type)]; }
 
 int minorCount(const Board& board, int colour) { return count(board, colour, Bishop) + count(board, colour, Knight); }

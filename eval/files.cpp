@@ -29,7 +29,8 @@ void addRookFileTerms(const Board& board, const PawnInfo& pawns, EvalSums& sums)
     for (int c = 0; c < 2; ++c) {
         // Each file holding a rook once, found from the rooks themselves.
         unsigned files = 0;
-        for (Bitboard rooks = board.pieceBits[makePiece(c, Rook)]; rooks != 0;) files |= 1u << fileOf(takeLowest(rooks));
+        for (Bitboard rooks = board.pieceBits[makePiece(c, Rook)]; rooks != 0;)
+            files |= 1u << fileOf(takeLowest(rooks));
         for (; files != 0; files &= files - 1) sums.base[c] += fileTerms(board, c, __builtin_ctz(files), passedFiles);
     }
 }

@@ -70,5 +70,6 @@ int32_t developmentTerms(const Board& board, int colour) {
 
 void addMiddlegameTerms(const Board& board, EvalSums& sums) {
     for (int c = 0; c < 2; ++c)
-        sums.mg[c] += castlingTerms(board, c) + shelterTerms(board, c) + centreTerms(board, c) + developmentTerms(board, c);
+        sums.mg[c] +=
+            castlingTerms(board, c) + shelterTerms(board, c) + centreTerms(board, c) + developmentTerms(board, c);
 }

@@ -13,26 +13,14 @@
 namespace {
 
 constexpr int32_t PawnSquareTable[64] = {
-    0, 0,  0,  0,  0,  0, 0, 0,
-    4, 8, 12, 16, 16, 12, 8, 4,
-    4, 8, 12, 16, 16, 12, 8, 4,
-    3, 6,  9, 12, 12,  9, 6, 3,
-    2, 4,  6,  8,  8,  6, 4, 2,
-    1, 2,  3,  4,  4,  3, 2, 1,
-    0, 0,  0, -4, -4,  0, 0, 0,
-    0, 0,  0,  0,  0,  0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 4, 8, 12, 16, 16, 12, 8, 4, 4, 8, 12, 16, 16, 12, 8, 4, 3, 6, 9, 12, 12, 9, 6, 3,
+    2, 4, 6, 8, 8, 6, 4, 2, 1, 2, 3,  4,  4,  3,  2, 1, 0, 0, 0,  -4, -4, 0,  0, 0, 0, 0, 0, 0,  0,  0, 0, 0,
 };
 
 // Read for the king's wing (a to c); the mirrored file gives the other wing.
 constexpr int32_t PawnStormTable[64] = {
-     0,  0,  0, 0, 0,   0,   0,   0,
-     0,  0,  0, 0, 2,   2,   2,   2,
-     0,  0,  0, 0, 4,   2,   2,   2,
-     0,  0,  0, 4, 6,   0,   0,   0,
-     4,  4,  4, 4, 4,  -4,  -4,  -4,
-     8,  8,  8, 0, 0,  -8,  -8,  -8,
-    12, 12, 12, 0, 0, -12, -12, -12,
-     0,  0,  0, 0, 0,   0,   0,   0,
+    0, 0, 0, 0, 0, 0,  0,  0,  0, 0, 0, 0, 2, 2,  2,  2,  0,  0,  0,  0, 4, 2,   2,   2,   0, 0, 0, 4, 6, 0, 0, 0,
+    4, 4, 4, 4, 4, -4, -4, -4, 8, 8, 8, 0, 0, -8, -8, -8, 12, 12, 12, 0, 0, -12, -12, -12, 0, 0, 0, 0, 0, 0, 0, 0,
 };
 
 constexpr int32_t PassedPawnBonus[8] = {0, 10, 15, 25, 50, 80, 120, 0};
@@ -58,8 +46,8 @@ struct PawnFiles {
 struct ColourPawns {
     PawnFiles files;
     int32_t score;
-    int32_t stormHere;     // the storm table as written: own king on the a-c wing
-    int32_t stormMirror;   // files mirrored: own king on the f-h wing
+    int32_t stormHere;    // the storm table as written: own king on the a-c wing
+    int32_t stormMirror;  // files mirrored: own king on the f-h wing
     uint8_t passedFiles;
     int unstoppableRank;
 };

@@ -35,8 +35,8 @@ void kingTerms(const PieceContext& p, int square, EvalSums& sums) {
 }
 
 void queenTerms(const PieceContext& p, int square, EvalSums& sums) {
-    sums.base[p.colour] += QueenKingDistance[squareDistance(square, p.enemyKing)] +
-                           QueenSquareTable[relativeIndex(p.colour, square)];
+    sums.base[p.colour] +=
+        QueenKingDistance[squareDistance(square, p.enemyKing)] + QueenSquareTable[relativeIndex(p.colour, square)];
 }
 
 void rookTerms(const PieceContext& p, int square, EvalSums& sums) {
@@ -59,8 +59,8 @@ bool nearKingDiagonal(int square, int king) {
 
 void bishopTerms(const PieceContext& p, int square, EvalSums& sums) {
     int c = p.colour;
-    sums.base[c] += BishopSquareTable[relativeIndex(c, square)] +
-                    BishopMobility[sliderMobility(p.board, Bishop, c, square)];
+    sums.base[c] +=
+        BishopSquareTable[relativeIndex(c, square)] + BishopMobility[sliderMobility(p.board, Bishop, c, square)];
     if (p.phase.endgame) return;
     sums.mg[c] += BishopKingDistance[squareDistance(square, p.enemyKing)];
     if (nearKingDiagonal(square, p.enemyKing)) sums.mg[c] += BishopNearKingDiagonalBonus;
@@ -75,11 +75,13 @@ bool isOutpost(const PieceContext& p, int square) {
     const int enemyPawn = ownPawn(1 - p.colour);
     const Board& b = p.board;
     int startRank = p.colour == White ? 6 : 1;
-    if (b.squares[makeSquare(file - 1, startRank)] == enemyPawn || b.squares[makeSquare(file + 1, startRank)] == enemyPawn)
+    if (b.squares[makeSquare(file - 1, startRank)] == enemyPawn ||
+        b.squares[makeSquare(file + 1, startRank)] == enemyPawn)
         return false;
     if (rel != 4) return true;
     int frontRank = p.colour == White ? 5 : 2;
-    return b.squares[makeSquare(file - 1, frontRank)] != enemyPawn && b.squares[makeSquare(file + 1, frontRank)] != enemyPawn;
+    return b.squares[makeSquare(file - 1, frontRank)] != enemyPawn &&
+           b.squares[makeSquare(file + 1, frontRank)] != enemyPawn;
 }
 
 // Pawns on both wings stretch a knight, which is slow to cross the board.

@@ -13,9 +13,7 @@
 
 namespace {
 
-bool sameMove(const Move& a, const Move& b) {
-    return a.from == b.from && a.to == b.to && a.promotion == b.promotion;
-}
+bool sameMove(const Move& a, const Move& b) { return a.from == b.from && a.to == b.to && a.promotion == b.promotion; }
 
 bool isListed(const MoveList& moves, const Move& move) {
     for (uint32_t i = 0; i < moves.count; ++i)
@@ -67,7 +65,8 @@ void checkMoveLine(const Board& board, const std::string& text) {
     copyPosition(line, board);
     playMoveLine(line, text.c_str());
     int mover = line.sideToMove;
-    if (!boardIsConsistent(line)) fuzz::fail("a line of moves left the Board inconsistent", fuzz::fenOf(board) + " | " + text);
+    if (!boardIsConsistent(line))
+        fuzz::fail("a line of moves left the Board inconsistent", fuzz::fenOf(board) + " | " + text);
     if (attackersOf(line, mover, line.pieceList[mover ^ 1][0], nullptr) != 0)
         fuzz::fail("a line of moves left the side that moved in check", fuzz::fenOf(board) + " | " + text);
 }

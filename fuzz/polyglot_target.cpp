@@ -80,8 +80,10 @@ void checkProbe(Board& board) {
     require(total <= weightUnder(polyglotKey(board)), "the moves weigh more than the book's entries");
     int chosen = probeBook(board, moves);
     require(fuzz::samePosition(before, board), "probing the book changed the Board");
-    if (total == 0) require(chosen == -1, "a move was chosen where the book has none");
-    else require(chosen >= 0 && uint32_t(chosen) < moves.count && weights[chosen] > 0, "no move with weight was chosen");
+    if (total == 0)
+        require(chosen == -1, "a move was chosen where the book has none");
+    else
+        require(chosen >= 0 && uint32_t(chosen) < moves.count && weights[chosen] > 0, "no move with weight was chosen");
 }
 
 // Every position of the games, found once: replaying them for each input

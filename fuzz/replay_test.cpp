@@ -19,7 +19,8 @@ namespace {
 std::vector<std::string> inputFiles() {
     std::vector<std::string> files;
     for (const char* folder : {"corpus", "findings"}) {
-        std::filesystem::path directory = std::filesystem::path(TAVRIK_SOURCE_DIR) / "fuzz" / folder / TAVRIK_FUZZ_TARGET;
+        std::filesystem::path directory =
+            std::filesystem::path(TAVRIK_SOURCE_DIR) / "fuzz" / folder / TAVRIK_FUZZ_TARGET;
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(directory, error))
             if (entry.is_regular_file()) files.push_back(entry.path().string());

@@ -88,9 +88,8 @@ void fail(const char* what, const std::string& detail) {
 
 bool samePosition(const Board& a, const Board& b) {
     return memcmp(a.squares, b.squares, 64) == 0 && a.sideToMove == b.sideToMove &&
-           a.castlingRights == b.castlingRights && a.epSquare == b.epSquare &&
-           a.halfMoveClock == b.halfMoveClock && a.plyNumber == b.plyNumber && a.key == b.key &&
-           a.pawnKey == b.pawnKey;
+           a.castlingRights == b.castlingRights && a.epSquare == b.epSquare && a.halfMoveClock == b.halfMoveClock &&
+           a.plyNumber == b.plyNumber && a.key == b.key && a.pawnKey == b.pawnKey;
 }
 
 std::string fenOf(const Board& board) {

@@ -27,8 +27,8 @@ namespace {
 constexpr const char* GoLimit = " nodes 1024";
 constexpr unsigned long MaxTableMegabytes = 4;
 
-constexpr const char* CommandNames[] = {"uci",        "isready",  "debug", "register", "setoption", "ucinewgame",
-                                        "position",   "go",       "stop",  "ponderhit", "quit"};
+constexpr const char* CommandNames[] = {"uci",      "isready", "debug", "register",  "setoption", "ucinewgame",
+                                        "position", "go",      "stop",  "ponderhit", "quit"};
 
 // The command a line names as the front end finds it: the first word that
 // is a command, unknown words before it skipped.

@@ -105,9 +105,11 @@ void generateMoves(Board& board, MoveList* target, int selector, int mode, bool 
     }
     const bool quiets = (mode & GenQuiets) != 0;
     if (side == White)
-        quiets ? generateUnchecked<White, true>(board, list, selector) : generateUnchecked<White, false>(board, list, selector);
+        quiets ? generateUnchecked<White, true>(board, list, selector)
+               : generateUnchecked<White, false>(board, list, selector);
     else
-        quiets ? generateUnchecked<Black, true>(board, list, selector) : generateUnchecked<Black, false>(board, list, selector);
+        quiets ? generateUnchecked<Black, true>(board, list, selector)
+               : generateUnchecked<Black, false>(board, list, selector);
     if (!selected(selector, King)) return;
     generateKingMoves(board, list, mode);
     if (mode & GenQuiets) generateCastling(board, list);

@@ -53,7 +53,7 @@ void generateCastling(Board& board, MoveList& list) {
         !squareAttacked(board, side ^ 1, home - 1) && !besideEnemyKing(board, home - 2))
         appendMove(list, king, home, home - 2, Empty, Empty);
     if ((board.castlingRights & g.kingsideRight) && squares[home + 1] == Empty && squares[home + 2] == Empty &&
-        squares[home + 3] == rook && !squareAttacked(board, side ^ 1, home + 2) && !squareAttacked(board, side ^ 1, home + 1) &&
-        !besideEnemyKing(board, home + 2))
+        squares[home + 3] == rook && !squareAttacked(board, side ^ 1, home + 2) &&
+        !squareAttacked(board, side ^ 1, home + 1) && !besideEnemyKing(board, home + 2))
         appendMove(list, king, home, home + 2, Empty, Empty);
 }

@@ -9,8 +9,10 @@ void generatePawnMoves(Board& board, MoveList& list, int from, int pin, const Sq
     Move* out = list.moves + list.count;
     const bool quiets = (mode & GenQuiets) != 0;
     if (board.sideToMove == White)
-        out = quiets ? pawnMoves<White, true>(board, out, from, pin, mask) : pawnMoves<White, false>(board, out, from, pin, mask);
+        out = quiets ? pawnMoves<White, true>(board, out, from, pin, mask)
+                     : pawnMoves<White, false>(board, out, from, pin, mask);
     else
-        out = quiets ? pawnMoves<Black, true>(board, out, from, pin, mask) : pawnMoves<Black, false>(board, out, from, pin, mask);
+        out = quiets ? pawnMoves<Black, true>(board, out, from, pin, mask)
+                     : pawnMoves<Black, false>(board, out, from, pin, mask);
     list.count = uint32_t(out - list.moves);
 }

@@ -162,7 +162,8 @@ static_assert(KnightTargets[63][2] == NoSquare && KingTargets[63][3] == NoSquare
 
 constexpr bool oppositesPair() {
     for (uint8_t d : AllDirections)
-        if (OppositeDirection[OppositeDirection[d]] != d || DirectionOffset[OppositeDirection[d]] != -DirectionOffset[d])
+        if (OppositeDirection[OppositeDirection[d]] != d ||
+            DirectionOffset[OppositeDirection[d]] != -DirectionOffset[d])
             return false;
     return true;
 }

@@ -128,8 +128,7 @@ int alphaBeta(SearchEngine& engine, int depth, int alpha, int beta, bool allowNu
                 alphaBeta(engine, depth - 2, -MateValue, alpha + 1, true);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 
     // Extensions and the null move: a side in check searches one ply deeper;

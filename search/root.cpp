@@ -91,7 +91,8 @@ int searchPosition(SearchEngine& engine, MoveList* given) {
     int previous = -MateValue;
     for (uint32_t depth = 1; depth <= engine.maxDepth; ++depth) {
         engine.useExtendedLimit = false;
-        if (depth >= BudgetCheckDepth && double(elapsedMs(engine)) / engine.normalLimitMs > BudgetShare) return previous;
+        if (depth >= BudgetCheckDepth && double(elapsedMs(engine)) / engine.normalLimitMs > BudgetShare)
+            return previous;
 
         int alpha = depth == 1 ? -InfiniteScore : previous - AspirationWidth;
         int beta = depth == 1 ? InfiniteScore : previous + AspirationWidth;

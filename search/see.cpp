@@ -55,8 +55,9 @@ void addPawns(Exchange& x) {
 bool addKnights(Exchange& x, int32_t* result) {
     const Board& b = x.board;
     const int otherColour = 1 - squareColour(x.to);
-    if (b.colourCount[makePiece(White, Knight)][otherColour] + b.colourCount[makePiece(Black, Knight)][otherColour] == 0)
-        return true;
+    const int knightsOnOtherColour =
+        b.colourCount[makePiece(White, Knight)][otherColour] + b.colourCount[makePiece(Black, Knight)][otherColour];
+    if (knightsOnOtherColour == 0) return true;
     // Lowest square first: the ascending order of the knight targets.
     Bitboard knights = (b.pieceBits[makePiece(White, Knight)] | b.pieceBits[makePiece(Black, Knight)]) &
                        KnightMask[x.to] & ~squareBit(x.from);
@@ -116,8 +117,10 @@ bool addSliders(Exchange& x, int32_t* result) {
     const Board& b = x.board;
     const Bitboard others = ~squareBit(x.from);
     const Bitboard queens = b.pieceBits[makePiece(White, Queen)] | b.pieceBits[makePiece(Black, Queen)];
-    const Bitboard straight = (queens | b.pieceBits[makePiece(White, Rook)] | b.pieceBits[makePiece(Black, Rook)]) & others;
-    const Bitboard diagonal = (queens | b.pieceBits[makePiece(White, Bishop)] | b.pieceBits[makePiece(Black, Bishop)]) & others;
+    const Bitboard straight =
+        (queens | b.pieceBits[makePiece(White, Rook)] | b.pieceBits[makePiece(Black, Rook)]) & others;
+    const Bitboard diagonal =
+        (queens | b.pieceBits[makePiece(White, Bishop)] | b.pieceBits[makePiece(Black, Bishop)]) & others;
     const auto& rays = RayMask[x.to];
     auto scanIf = [&](Bitboard sliders, uint8_t d) { return sliders == 0 || scanLine(x, d, result); };
     return scanIf(rays[W] & straight, W) && scanIf(rays[E] & straight, E) && scanIf(rays[N] & straight, N) &&

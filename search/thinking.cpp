@@ -26,7 +26,6 @@ void emit(SearchEngine& engine, const char* format, ...) {
     if (engine.logStream) std::fputs(text, engine.logStream);
 }
 
-
 // Plays the line on searchBoard while writing it, then takes it back. A move
 // that is not legal where it stands ends the line: row 0 may carry the tail
 // of an older line.
@@ -67,7 +66,8 @@ void printThinking(SearchEngine& engine, int depth, int score, const char* marke
         if (t <= QuietStartMs && !engine.postFromStart) return;
         emit(engine, " %2u %6d %5u %9u  ", unsigned(depth), score, unsigned(t / 10), unsigned(engine.nodeCount));
     } else {
-        emit(engine, " %2u %-3s %+6d %5u %9u  ", unsigned(depth), marker, score, unsigned(t), unsigned(engine.nodeCount));
+        emit(engine, " %2u %-3s %+6d %5u %9u  ", unsigned(depth), marker, score, unsigned(t),
+             unsigned(engine.nodeCount));
     }
     if (engine.searchBoard.sideToMove == Black) emit(engine, "%d...", moveNumber(engine.searchBoard));
     if (engine.pvTable[0].length == 0) {

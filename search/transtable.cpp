@@ -101,22 +101,16 @@ bool claimsTheImpossible(BoundKind kind, int nodeScore) {
 
 }  // namespace
 
-void resizeTransTable(SearchEngine& engine, uint64_t kilobytes) {
-    allocateTable(engine.transTable, kilobytes);
-}
+void resizeTransTable(SearchEngine& engine, uint64_t kilobytes) { allocateTable(engine.transTable, kilobytes); }
 
-void resizePawnTable(SearchEngine& engine, uint64_t kilobytes) {
-    allocateTable(engine.pawnTable, kilobytes);
-}
+void resizePawnTable(SearchEngine& engine, uint64_t kilobytes) { allocateTable(engine.pawnTable, kilobytes); }
 
 void releaseTables(SearchEngine& engine) {
     resizeTransTable(engine, 0);
     resizePawnTable(engine, 0);
 }
 
-uint16_t packMove(const Move& move) {
-    return uint16_t((move.from << 10) | (move.to << 4) | (move.promotion & 15));
-}
+uint16_t packMove(const Move& move) { return uint16_t((move.from << 10) | (move.to << 4) | (move.promotion & 15)); }
 
 void prefetchTransTable(const SearchEngine& engine) {
     if (engine.transTable.entryCount == 0) return;

@@ -22,7 +22,6 @@ protected:
     Board board;
 };
 
-
 TEST_F(BoardTest, HashKeysHoldTheFixedEntriesAndZeroRows) {
     EXPECT_EQ(HashKeys[WK][sq("a1")], 0x039B11BFu);
     EXPECT_EQ(HashKeys[WK][sq("b1")], 0x4890D6A4u);
@@ -180,7 +179,8 @@ TEST_F(BoardTest, ConsistencyCheckCatchesEachKindOfSlip) {
         {"pieceBits", [](Board& b) { b.pieceBits[BN] ^= squareBit(sq("b8")) | squareBit(sq("c6")); }},
         {"listIndex", [](Board& b) { b.listIndex[sq("b2")] = 3; }},
         {"pieceList points at an enemy", [](Board& b) { b.pieceList[White][9] = sq("b7"); }},
-        {"king not first", [](Board& b) {
+        {"king not first",
+         [](Board& b) {
              std::swap(b.pieceList[White][0], b.pieceList[White][1]);
              b.listIndex[sq("e1")] = 1;
              b.listIndex[sq("a1")] = 0;

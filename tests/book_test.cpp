@@ -15,10 +15,10 @@
 #include "tests/support/stdout_capture.h"
 
 using booktest::Bytes;
-using booktest::Record;
-using booktest::ScratchDir;
 using booktest::encodeBook;
+using booktest::Record;
 using booktest::recordOf;
+using booktest::ScratchDir;
 using booktest::writeFile;
 
 namespace {
@@ -77,8 +77,7 @@ TEST(LoadBook, CompleteFileLoadsEveryRecordWithItsKeys) {
     LoadResult result = loadBytes(dir, encodeBook(ThreeRecords));
     EXPECT_EQ(result.count, 3u);
     EXPECT_EQ(result.output, "");
-    for (const Record& record : ThreeRecords)
-        EXPECT_EQ(lookupBook(record.bookKey, record.checkKey), record.weight);
+    for (const Record& record : ThreeRecords) EXPECT_EQ(lookupBook(record.bookKey, record.checkKey), record.weight);
     // Both keys must match: the right bookKey with another checkKey is a miss.
     EXPECT_EQ(lookupBook(0x11111111, 6), 0u);
     EXPECT_EQ(lookupBook(0x11121111, 5), 0u);
@@ -163,8 +162,7 @@ TEST(LoadBook, ShortFilesKeepTheCompleteRecords) {
         EXPECT_EQ(result.count, c.kept) << c.what;
         EXPECT_EQ(result.output, corruptData(dir)) << c.what;
         for (uint32_t i = 0; i < c.kept; ++i)
-            EXPECT_EQ(lookupBook(ThreeRecords[i].bookKey, ThreeRecords[i].checkKey), ThreeRecords[i].weight)
-                << c.what;
+            EXPECT_EQ(lookupBook(ThreeRecords[i].bookKey, ThreeRecords[i].checkKey), ThreeRecords[i].weight) << c.what;
     }
 }
 
@@ -230,13 +228,11 @@ TEST(ChooseWeighted, RModuloTotalPicksTheSmallestCumulativeIndex) {
         int chosen;
     };
     const Case cases[] = {
-        {oneThree, 2, 0, 0},  {oneThree, 2, 1, 1},  {oneThree, 2, 2, 1},
-        {oneThree, 2, 3, 1},  {oneThree, 2, 4, 0},  {oneThree, 2, 0xFFFFFFFF, 1},
-        {withZeros, 5, 0, 1}, {withZeros, 5, 4, 1}, {withZeros, 5, 5, 3},
-        {withZeros, 5, 6, 3}, {withZeros, 5, 7, 1},
+        {oneThree, 2, 0, 0},  {oneThree, 2, 1, 1},          {oneThree, 2, 2, 1},  {oneThree, 2, 3, 1},
+        {oneThree, 2, 4, 0},  {oneThree, 2, 0xFFFFFFFF, 1}, {withZeros, 5, 0, 1}, {withZeros, 5, 4, 1},
+        {withZeros, 5, 5, 3}, {withZeros, 5, 6, 3},         {withZeros, 5, 7, 1},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(chooseWeighted(c.weights, c.count, c.r), c.chosen) << "r " << c.r;
+    for (const Case& c : cases) EXPECT_EQ(chooseWeighted(c.weights, c.count, c.r), c.chosen) << "r " << c.r;
 }
 
 TEST(ChooseWeighted, NoWeightMeansNoChoice) {
@@ -356,10 +352,8 @@ TEST_F(ProbeBook, ServesTheFirstThirtyMovesOnly) {
         bool served;
     };
     const Case cases[] = {
-        {"4k3/8/8/8/8/8/4P3/4K3 b - - 0 30", "e8d7", true},
-        {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 31", "e2e4", false},
-        {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 30", "e2e4", true},
-        {"4k3/8/8/8/8/8/4P3/4K3 b - - 0 31", "e8d7", false},
+        {"4k3/8/8/8/8/8/4P3/4K3 b - - 0 30", "e8d7", true},   {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 31", "e2e4", false},
+        {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 30", "e2e4", true},   {"4k3/8/8/8/8/8/4P3/4K3 b - - 0 31", "e8d7", false},
         {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 200", "e2e4", false},
     };
     for (const Case& c : cases) {

@@ -113,7 +113,8 @@ TEST_F(Commands, DepthLimit) {
     const struct {
         const char* line;
         uint32_t depth;
-    } cases[] = {{"sd 0", 1}, {"sd 1", 1}, {"sd 86", 86}, {"sd 87", 86}, {"sd 500", 86}, {"sd 7", 7}, {"sd x", 7}, {"sd", 7}};
+    } cases[] = {{"sd 0", 1},    {"sd 1", 1}, {"sd 86", 86}, {"sd 87", 86},
+                 {"sd 500", 86}, {"sd 7", 7}, {"sd x", 7},   {"sd", 7}};
     for (const auto& c : cases) {
         EXPECT_FALSE(run(c.line));
         EXPECT_EQ(engine->maxDepth, c.depth) << c.line;
@@ -207,7 +208,8 @@ TEST_F(Commands, MoveRefusedByAFullRecord) {
 // While the engine thinks, everything that would change the position it
 // searches waits; the line comes back whole in the next call.
 TEST_F(Commands, GameCommandsWaitForTheSearch) {
-    const char* deferred[] = {"new", "perft 3", "remove", "undo", "setboard 4k3/8/8/8/8/8/4P3/4K3 b - - 0 1", "test positions.txt"};
+    const char* deferred[] = {
+        "new", "perft 3", "remove", "undo", "setboard 4k3/8/8/8/8/8/4P3/4K3 b - - 0 1", "test positions.txt"};
     play("e4");
     for (const char* line : deferred) expectDeferred(Thinking, line, 1);
     driverState.searchState = Thinking;

@@ -16,9 +16,9 @@ struct BoolCase {
 // A word matches when one of the two is a prefix of the other, so short
 // abbreviations can match both lists and then mean false.
 constexpr BoolCase BoolCases[] = {
-    {"y", true},      {"Yes", true},   {"yesterday", true}, {"YES", true},  {"on", true},  {"ON", true},
-    {"1", true},      {"10", true},    {"ja", true},        {"si", true},   {"oui", true}, {"t", true},
-    {"o", false},     {"", false},     {"off", false},      {"0", false},   {"no", false}, {"n", false},
+    {"y", true},      {"Yes", true},    {"yesterday", true}, {"YES", true}, {"on", true},  {"ON", true},
+    {"1", true},      {"10", true},     {"ja", true},        {"si", true},  {"oui", true}, {"t", true},
+    {"o", false},     {"", false},      {"off", false},      {"0", false},  {"no", false}, {"n", false},
     {"false", false}, {"maybe", false}, {"01", false},
 };
 
@@ -52,8 +52,8 @@ struct NumberCase {
 
 // The number stops at the first non-digit; no digits give 0.
 constexpr NumberCase NumberCases[] = {
-    {"hash=64", 64},     {"hash = 64", 64},      {"  HASH\t=\t64 \r\n", 64}, {"hash=64MB", 64},
-    {"hash=", 0},        {"hash=big", 0},        {"Hash=-5", 0},             {"hash=4095", 4095},
+    {"hash=64", 64}, {"hash = 64", 64}, {"  HASH\t=\t64 \r\n", 64}, {"hash=64MB", 64}, {"hash=", 0},
+    {"hash=big", 0}, {"Hash=-5", 0},    {"hash=4095", 4095},
 };
 
 TEST(ApplySetting, HashValues) {

@@ -17,11 +17,14 @@ namespace {
 // pawn-side king, strong king squares that are drawn. Ranges run in
 // square-number order (e3-a4 is e3, f3, g3, h3, a4).
 const char* const QueenPawnText[] = {
-    "a2 | b1 | g1, h1; f2, g2, h2; g3, h3; f4, g4, h4; e5, f5, g5, h5; a6, c6, d6, e6, f6, g6, h6; all of ranks 7 and 8",
-    "a2 | b2 | f1, g1, h1; g2, h2; f3, g3, h3; f4, g4, h4; f5, g5, h5; a6, c6, d6, e6, f6, g6, h6; all of ranks 7 and 8",
+    "a2 | b1 | g1, h1; f2, g2, h2; g3, h3; f4, g4, h4; e5, f5, g5, h5; a6, c6, d6, e6, f6, g6, h6; all of ranks 7 and "
+    "8",
+    "a2 | b2 | f1, g1, h1; g2, h2; f3, g3, h3; f4, g4, h4; f5, g5, h5; a6, c6, d6, e6, f6, g6, h6; all of ranks 7 and "
+    "8",
     "c2 | c1 | h6; all of ranks 7 and 8",
     "c2 | d1 | f6, g6, h6; all of ranks 7 and 8",
-    "c2 | d2 | f6, g6, h6; all of ranks 7 and 8",};
+    "c2 | d2 | f6, g6, h6; all of ranks 7 and 8",
+};
 
 const char* const RookPawnText[] = {
     "a2 | b2 | d1, d2, d3, c4",
@@ -98,7 +101,8 @@ const char* const RookPawnText[] = {
     "a5 | b4 | e7-h8",
     "a5 | b5 | a8-h8",
     "b5 | c4 | e7-h7, e8-h8",
-    "b5 | c5 | f8-h8",};
+    "b5 | c5 | f8-h8",
+};
 
 constexpr int QueenTextRows = int(sizeof(QueenPawnText) / sizeof(QueenPawnText[0]));
 constexpr int RookTextRows = int(sizeof(RookPawnText) / sizeof(RookPawnText[0]));
@@ -207,10 +211,10 @@ void checkNoOtherRows(const Table& table) {
         }
 }
 
-const Table QueenTable{"queen against pawn", QueenPawnText, QueenTextRows, QueenPawnDrawn, QueenPawnRowCount,
-                       queenPawnIsDrawn, 129};
-const Table RookTable{"rook against pawn", RookPawnText, RookTextRows, RookPawnDrawn, RookPawnRowCount,
-                      rookPawnIsDrawn, 1728};
+const Table QueenTable{
+    "queen against pawn", QueenPawnText, QueenTextRows, QueenPawnDrawn, QueenPawnRowCount, queenPawnIsDrawn, 129};
+const Table RookTable{"rook against pawn", RookPawnText,    RookTextRows, RookPawnDrawn,
+                      RookPawnRowCount,    rookPawnIsDrawn, 1728};
 
 TEST(DrawnSquares, TablesHaveTheirRowCounts) {
     EXPECT_EQ(QueenTextRows, 5);

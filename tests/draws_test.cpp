@@ -12,16 +12,11 @@ TEST(NoMatingMaterial, OnlyBareKingsOrASingleMinorPiece) {
         bool expected;
     };
     const Case cases[] = {
-        {"8/8/4k3/8/8/3K4/8/8 w - - 0 1", true},
-        {"8/8/4k3/8/8/3KB3/8/8 b - - 0 1", true},
-        {"8/8/4k3/8/8/3KN3/8/8 w - - 0 1", true},
-        {"8/8/3bk3/8/8/3K4/8/8 w - - 0 1", true},
-        {"8/8/3nk3/8/8/3K4/8/8 b - - 0 1", true},
-        {"8/8/4k3/8/8/3KNN2/8/8 w - - 0 1", false},
-        {"8/8/3bk3/8/8/3KB3/8/8 w - - 0 1", false},
-        {"8/8/4k3/8/8/3KP3/8/8 w - - 0 1", false},
-        {"8/8/4k3/8/8/2KR4/8/8 w - - 0 1", false},
-        {"8/8/3qk3/8/8/3K4/8/8 w - - 0 1", false},
+        {"8/8/4k3/8/8/3K4/8/8 w - - 0 1", true},    {"8/8/4k3/8/8/3KB3/8/8 b - - 0 1", true},
+        {"8/8/4k3/8/8/3KN3/8/8 w - - 0 1", true},   {"8/8/3bk3/8/8/3K4/8/8 w - - 0 1", true},
+        {"8/8/3nk3/8/8/3K4/8/8 b - - 0 1", true},   {"8/8/4k3/8/8/3KNN2/8/8 w - - 0 1", false},
+        {"8/8/3bk3/8/8/3KB3/8/8 w - - 0 1", false}, {"8/8/4k3/8/8/3KP3/8/8 w - - 0 1", false},
+        {"8/8/4k3/8/8/2KR4/8/8 w - - 0 1", false},  {"8/8/3qk3/8/8/3K4/8/8 w - - 0 1", false},
     };
     EnginePtr engine = makeEngine();
     for (const Case& c : cases) {

@@ -150,10 +150,9 @@ struct Material {
 };
 
 const Material Materials[] = {
-    {"", ""},     {"N", ""},    {"B", ""},    {"P", ""},     {"Q", ""},      {"R", ""},     {"Q", "P"},
-    {"R", "P"},   {"B", "P"},   {"N", "P"},   {"BP", ""},    {"NP", ""},     {"P", "P"},    {"BB", ""},
-    {"BN", ""},   {"R", "B"},   {"R", "N"},   {"NN", ""},    {"B", "B"},     {"B", "N"},    {"N", "N"},
-    {"Q", "R"},   {"BPP", ""},  {"BPPP", ""}, {"NPP", ""},   {"BPPPP", ""},  {"RP", "B"},
+    {"", ""},   {"N", ""},  {"B", ""},  {"P", ""},  {"Q", ""},   {"R", ""},    {"Q", "P"},  {"R", "P"},    {"B", "P"},
+    {"N", "P"}, {"BP", ""}, {"NP", ""}, {"P", "P"}, {"BB", ""},  {"BN", ""},   {"R", "B"},  {"R", "N"},    {"NN", ""},
+    {"B", "B"}, {"B", "N"}, {"N", "N"}, {"Q", "R"}, {"BPP", ""}, {"BPPP", ""}, {"NPP", ""}, {"BPPPP", ""}, {"RP", "B"},
 };
 constexpr int QueenPawnMaterial = 6;
 constexpr int RookPawnMaterial = 7;
@@ -260,7 +259,8 @@ private:
 Position colourFlipped(const Position& p) {
     Position q = p;
     q.sideToMove ^= 1;
-    for (int i = 0; i < q.count; ++i) q.pieces[i] = {uint8_t(p.pieces[i].code ^ 8), uint8_t(mirrorRanks(p.pieces[i].square))};
+    for (int i = 0; i < q.count; ++i)
+        q.pieces[i] = {uint8_t(p.pieces[i].code ^ 8), uint8_t(mirrorRanks(p.pieces[i].square))};
     return q;
 }
 

@@ -14,7 +14,6 @@ namespace {
 
 constexpr const char* StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-
 class FenTest : public ::testing::Test {
 protected:
     void SetUp() override { initBoard(board); }
@@ -82,7 +81,7 @@ TEST_F(FenTest, CastlingRightsAreInferredOrReadAsGiven) {
         {"r3k2r/8/8/8/8/8/8/R3K2R w", 15},
         {"r3k3/8/8/8/8/8/8/4K2R w", BlackQueenside | WhiteKingside},
         {"r3k2r/8/8/8/8/8/8/R2K3R w", BlackQueenside | BlackKingside},  // white king off e1
-        {"r3k2R/8/8/8/8/8/8/4K3 b", BlackQueenside},                   // h8 holds a white rook
+        {"r3k2R/8/8/8/8/8/8/4K3 b", BlackQueenside},                    // h8 holds a white rook
         {"r3k2r/8/8/8/8/8/8/R3K2R w -", 0},
         {"8/8/8/8/8/8/8/K6k w KQkq", 15},  // letters are not compared with the placement
         {"8/8/8/8/8/8/8/K6k w kkK", BlackKingside | WhiteKingside},
@@ -101,14 +100,13 @@ TEST_F(FenTest, EnPassantSquareIsKeptOnlyWhenPlausible) {
         int expected;
     };
     const Case cases[] = {
-        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2", sq("d6")},
-        {"4k3/8/8/8/4Pp2/8/8/4K3 b - e3 0 1", sq("e3")},
-        {"4k3/8/8/8/4P3/8/8/4K3 b - e3 0 1", sq("e3")},  // no capturer needed
-        {"4k3/8/8/3p4/8/8/8/4K3 w - d3 0 1", NoSquare},  // wrong rank for White to move
-        {"4k3/8/8/8/4P3/8/8/4K3 w - e3 0 1", NoSquare},  // wrong rank for White to move
-        {"4k3/8/8/8/8/8/8/4K3 w - e6 0 1", NoSquare},    // no pawn made the step
-        {"4k3/8/8/4P3/8/8/8/4K3 w - e6 0 1", NoSquare},  // own pawn in front
-        {"4k3/8/8/4n3/8/8/8/4K3 w - e6 0 1", NoSquare},  // not a pawn in front
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2", sq("d6")},  {"4k3/8/8/8/4Pp2/8/8/4K3 b - e3 0 1", sq("e3")},
+        {"4k3/8/8/8/4P3/8/8/4K3 b - e3 0 1", sq("e3")},    // no capturer needed
+        {"4k3/8/8/3p4/8/8/8/4K3 w - d3 0 1", NoSquare},    // wrong rank for White to move
+        {"4k3/8/8/8/4P3/8/8/4K3 w - e3 0 1", NoSquare},    // wrong rank for White to move
+        {"4k3/8/8/8/8/8/8/4K3 w - e6 0 1", NoSquare},      // no pawn made the step
+        {"4k3/8/8/4P3/8/8/8/4K3 w - e6 0 1", NoSquare},    // own pawn in front
+        {"4k3/8/8/4n3/8/8/8/4K3 w - e6 0 1", NoSquare},    // not a pawn in front
         {"4k3/8/4n3/4p3/8/8/8/4K3 w - e6 0 1", NoSquare},  // square itself occupied
         {"4k3/4n3/8/4p3/8/8/8/4K3 w - e6 0 1", NoSquare},  // origin occupied
         {"4k3/8/8/8/4P3/4N3/8/4K3 b - e3 0 1", NoSquare},  // square itself occupied
@@ -131,28 +129,28 @@ TEST_F(FenTest, AdjacentKingsAreReportedOnStandardOutput) {
 TEST_F(FenTest, FaultyTextsAreRefusedSilently) {
     const char* faults[] = {
         "",
-        "8/8/8/8/8/8/8/8 w",                                      // no kings
-        "K7/8/8/8/8/8/8/K6k w",                                   // two white kings
-        "8/8/8/8/8/8/8/K7 w",                                     // no black king
-        "QQQQQQQQ/QQQQQQQQ/8/8/8/8/8/K6k w",                      // seventeen white pieces
-        "9/8/8/8/8/8/8/K6k w",                                    // digit 9
-        "8/8/8/8/8/8/8/K5xk w",                                   // unknown letter
-        "5/8/8/8/8/8/8/K6k w",                                    // slash after five squares
-        "8/8/8/8/8/8/8/K6k",                                      // no side to move
-        "8/8/8/8/8/8/8/K6k x",                                    // bad side to move
-        "8/8/8/8/8/8/8/K6k/ w",                                   // trailing slash
-        "8/8/8/8/8/8/8/K6",                                       // placement ends early
-        "7P/8/8/8/8/8/8/K6k w",                                   // white pawn on h8
-        "8/8/8/8/8/8/8/p6k w",                                    // black pawn on a1... and no white king
-        "4k3/8/8/8/8/8/8/p3K3 w",                                 // black pawn on a1
-        " 8/8/8/8/8/8/8/K6k w",                                   // leading blank
-        "4k2R/8/8/8/8/8/8/4K3 w",                                 // Black in check, White to move
-        "4k3/8/8/8/8/8/8/4K2r b",                                 // White in check, Black to move
-        "8/8/8/8/8/8/8/K6k w Kx",                                 // stray castling letter
-        "8/8/8/8/8/8/8/K6k w K- -",                               // stray castling character
-        "8/8/8/8/8/8/8/K6k w - e4",                               // en passant on the fourth rank
-        "8/8/8/8/8/8/8/K6k w - i6",                               // no such file
-        "8/8/8/8/8/8/8/K6k w - 3",                                // no file
+        "8/8/8/8/8/8/8/8 w",                  // no kings
+        "K7/8/8/8/8/8/8/K6k w",               // two white kings
+        "8/8/8/8/8/8/8/K7 w",                 // no black king
+        "QQQQQQQQ/QQQQQQQQ/8/8/8/8/8/K6k w",  // seventeen white pieces
+        "9/8/8/8/8/8/8/K6k w",                // digit 9
+        "8/8/8/8/8/8/8/K5xk w",               // unknown letter
+        "5/8/8/8/8/8/8/K6k w",                // slash after five squares
+        "8/8/8/8/8/8/8/K6k",                  // no side to move
+        "8/8/8/8/8/8/8/K6k x",                // bad side to move
+        "8/8/8/8/8/8/8/K6k/ w",               // trailing slash
+        "8/8/8/8/8/8/8/K6",                   // placement ends early
+        "7P/8/8/8/8/8/8/K6k w",               // white pawn on h8
+        "8/8/8/8/8/8/8/p6k w",                // black pawn on a1... and no white king
+        "4k3/8/8/8/8/8/8/p3K3 w",             // black pawn on a1
+        " 8/8/8/8/8/8/8/K6k w",               // leading blank
+        "4k2R/8/8/8/8/8/8/4K3 w",             // Black in check, White to move
+        "4k3/8/8/8/8/8/8/4K2r b",             // White in check, Black to move
+        "8/8/8/8/8/8/8/K6k w Kx",             // stray castling letter
+        "8/8/8/8/8/8/8/K6k w K- -",           // stray castling character
+        "8/8/8/8/8/8/8/K6k w - e4",           // en passant on the fourth rank
+        "8/8/8/8/8/8/8/K6k w - i6",           // no such file
+        "8/8/8/8/8/8/8/K6k w - 3",            // no file
     };
     for (const char* fen : faults) {
         ::testing::internal::CaptureStdout();
@@ -163,12 +161,12 @@ TEST_F(FenTest, FaultyTextsAreRefusedSilently) {
 
 TEST_F(FenTest, UnusualButValidPlacements) {
     const char* valid[] = {
-        "8888888K6k w",                           // slashes may be left out
-        "/8/8/8/8/8/8/8/K6k w",                   // a slash at a rank boundary
-        "8/8/8/8/8/8/8/K6k w - e3",               // accepted, but the square is dropped
-        "8/8/8/8/8/8/8/K6k wKQ",                  // no blank needed after the side
+        "8888888K6k w",              // slashes may be left out
+        "/8/8/8/8/8/8/8/K6k w",      // a slash at a rank boundary
+        "8/8/8/8/8/8/8/K6k w - e3",  // accepted, but the square is dropped
+        "8/8/8/8/8/8/8/K6k wKQ",     // no blank needed after the side
         "k7/8/8/8/8/8/8/7K b - - 99 200",
-        "k7/8/8/8/8/8/8/7K w - - 0 2147483647",   // a move number whose ply count overflows
+        "k7/8/8/8/8/8/8/7K w - - 0 2147483647",  // a move number whose ply count overflows
         "k7/8/8/8/8/8/8/7K w - - 99999999999 -99999999999",
     };
     for (const char* fen : valid) {

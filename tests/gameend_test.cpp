@@ -60,8 +60,8 @@ const EndCase EndCases[] = {
     {"Black resigns", BlackEven, "e8f8", -801, false, true, true, 2001, 2, "1-0 {Black resigns}\n", 0, Resigned},
     {"-800 plays on", Even, "e1f1", -800, false, true, true, 2001, 0, "move Kf1\n", 0, Played},
     {"opponent short of time", Even, "e1f1", -801, false, true, true, 2000, 0, "move Kf1\n", 0, Played},
-    {"negative opponent clock counts as plenty", Even, "e1f1", -801, false, true, true, -1, 0,
-     "0-1 {White resigns}\n", 0, Resigned},
+    {"negative opponent clock counts as plenty", Even, "e1f1", -801, false, true, true, -1, 0, "0-1 {White resigns}\n",
+     0, Resigned},
     {"resign setting off", Even, "e1f1", -2000, false, true, false, 5000, 0, "move Kf1\n", 0, Played},
     {"accepts, then resigns", Even, "e1f1", -900, true, true, true, 5000, 0, "offer draw\n0-1 {White resigns}\n", 0,
      Resigned},
@@ -71,8 +71,8 @@ const EndCase EndCases[] = {
     // A search that completed no iteration says nothing about the position
     {"unfinished search, offer pending", Even, "e1f1", -32000, true, true, true, 5000, 2, "move Kf1\n", 2, Played},
     {"unfinished search, single reply", OnlyReply, "a1b2", -32000, true, true, true, 5000, 1, "move Kxb2\n", 1, Played},
-    {"deepest real mate score still resigns", Even, "e1f1", -31998, false, true, true, 5000, 0,
-     "0-1 {White resigns}\n", 0, Resigned},
+    {"deepest real mate score still resigns", Even, "e1f1", -31998, false, true, true, 5000, 0, "0-1 {White resigns}\n",
+     0, Resigned},
     // Mates delivered
     {"White mates", WhiteMates, "a1a8", 31999, false, true, true, 5000, 0, "move Ra8#\n1-0 {White mates}\n", 0, Played},
     {"Black mates", BlackMates, "a8a1", 31999, false, true, true, 5000, 0, "move Ra1#\n0-1 {Black mates}\n", 0, Played},
@@ -217,7 +217,8 @@ TEST_F(FinishMove, RepeatedDrawnScoresOfferADrawEveryFourthMove) {
         ASSERT_TRUE(movesWithFirst(move, list)) << move;
         output += finish(list, 0);
     }
-    EXPECT_EQ(output, "move Kd1\nmove Kd8\nmove Ke1\noffer draw\nmove Ke8\n"
-                      "move Kd1\nmove Kd8\nmove Ke1\noffer draw\nmove Ke8\n");
+    EXPECT_EQ(output,
+              "move Kd1\nmove Kd8\nmove Ke1\noffer draw\nmove Ke8\n"
+              "move Kd1\nmove Kd8\nmove Ke1\noffer draw\nmove Ke8\n");
     EXPECT_EQ(driverState.zeroScoreCount, 0u);
 }

@@ -41,7 +41,6 @@ private:
         return !(stm == 0 && pawnAttacks(p, bk));
     }
 
-
     // A new queen or rook on q with Black to move: White wins unless Black
     // takes it or is stalemated.
     static bool promotionWins(int wk, int q, int bk, bool rook) {
@@ -64,8 +63,7 @@ private:
 
     bool whiteMoveWins(int wk, int p, int bk) const {
         for (int s = 0; s < 64; ++s)
-            if (distance(s, wk) == 1 && legal_[index(1, s, p, bk)] && wins_[index(1, s, p, bk)])
-                return true;
+            if (distance(s, wk) == 1 && legal_[index(1, s, p, bk)] && wins_[index(1, s, p, bk)]) return true;
         int one = p + 8;
         if (one == wk || one == bk) return false;
         if (rank(one) == 7) return promotionWins(wk, one, bk, false) || promotionWins(wk, one, bk, true);

@@ -13,13 +13,13 @@
 #include "tests/support/stdout_capture.h"
 
 using booktest::Bytes;
-using booktest::Record;
-using booktest::ScratchDir;
 using booktest::decodeBook;
 using booktest::encodeBook;
 using booktest::fileExists;
 using booktest::readFile;
+using booktest::Record;
 using booktest::recordOf;
+using booktest::ScratchDir;
 using booktest::writeText;
 
 namespace {
@@ -40,8 +40,8 @@ TEST(MakeBook, OneLineGivesOneRecordInExactBytes) {
     ScratchDir dir;
     std::string text = dir.file("games.txt");
     writeText(text, "1234  1.e4 c5 2.Nf3\n");
-    EXPECT_EQ(runMakeBook(text), "# Read 1 positions from " + text + "\n# Wrote 1 positions to " +
-                                     dir.file("games.tbk") + "\n");
+    EXPECT_EQ(runMakeBook(text),
+              "# Read 1 positions from " + text + "\n# Wrote 1 positions to " + dir.file("games.tbk") + "\n");
 
     Record after = recordOf("1.e4 c5 2.Nf3", 1234);
     Bytes expected = {'T', 'B', 'K', 0, 0, 0, 0, 1};
@@ -85,18 +85,22 @@ TEST(MakeBook, SkipsLinesWithoutAPositionAndReportsBadOnes) {
     ScratchDir dir;
     std::string text = dir.file("mixed.txt");
     writeText(text,
-              "\n"                       // 1 empty
-              "# a comment 5 1.e4\n"     // 2 comment
-              "0 1.e4\n"                 // 3 frequency 0
-              "1.e4 e5\n"                // 4: the 1 is the frequency, ".e4 e5" the moves
-              "e4\n"                     // 5 no frequency
-              "  \t 7 1.d4 d5\r\n"       // 6 leading blanks, CR LF
-              "10 1. e4 Qh4 2. e5\n"     // 7 illegal move
+              "\n"                           // 1 empty
+              "# a comment 5 1.e4\n"         // 2 comment
+              "0 1.e4\n"                     // 3 frequency 0
+              "1.e4 e5\n"                    // 4: the 1 is the frequency, ".e4 e5" the moves
+              "e4\n"                         // 5 no frequency
+              "  \t 7 1.d4 d5\r\n"           // 6 leading blanks, CR LF
+              "10 1. e4 Qh4 2. e5\n"         // 7 illegal move
               "5 1.e4 e5 2.Nf3 Nc6 3.Bb5");  // 8 no line end
     std::string output = runMakeBook(text);
-    EXPECT_EQ(output, "# Error parsing line 7: 10 1. e4 Qh4 2. e5\n\n"
-                      "# Read 3 positions from " + text + "\n"
-                      "# Wrote 3 positions to " + dir.file("mixed.tbk") + "\n");
+    EXPECT_EQ(output,
+              "# Error parsing line 7: 10 1. e4 Qh4 2. e5\n\n"
+              "# Read 3 positions from " +
+                  text +
+                  "\n"
+                  "# Wrote 3 positions to " +
+                  dir.file("mixed.tbk") + "\n");
     std::vector<Record> records;
     ASSERT_TRUE(decodeBook(readFile(dir.file("mixed.tbk")), records));
     std::vector<Record> expected = {recordOf("e4 e5", 1), recordOf("1.d4 d5", 7),
@@ -164,8 +168,8 @@ TEST(MakeBook, ReportsUnreadableInputAndUnwritableOutput) {
     std::string text = dir.file("blocked.txt");
     writeText(text, "1 1.e4\n");
     ASSERT_TRUE(std::filesystem::create_directory(dir.file("blocked.tbk")));
-    EXPECT_EQ(runMakeBook(text), "# Read 1 positions from " + text + "\n# Error opening file for writing: " +
-                                     dir.file("blocked.tbk") + "\n");
+    EXPECT_EQ(runMakeBook(text), "# Read 1 positions from " + text +
+                                     "\n# Error opening file for writing: " + dir.file("blocked.tbk") + "\n");
 }
 
 TEST(BookOutputName, CutsAtTheLastDotOfTheFileName) {
@@ -221,9 +225,13 @@ TEST(MakeBook, StopsCollectingAtTheRecordLimit) {
         fclose(file);
     }
     std::string output = runMakeBook(text);
-    EXPECT_EQ(output, "# Book full: positions from line 1048577 on are left out.\n"
-                      "# Read 1048576 positions from " + text + "\n"
-                      "# Wrote 1048576 positions to " + dir.file("big.tbk") + "\n");
+    EXPECT_EQ(output,
+              "# Book full: positions from line 1048577 on are left out.\n"
+              "# Read 1048576 positions from " +
+                  text +
+                  "\n"
+                  "# Wrote 1048576 positions to " +
+                  dir.file("big.tbk") + "\n");
     StdoutCapture capture;
     EXPECT_EQ(loadBook(dir.file("big.tbk").c_str()), MaxBookRecords);
     Record e4 = recordOf("1.e4", 2);

@@ -22,11 +22,11 @@ Move moveOf(const Board& board, const char* text) {
     move.movingPiece = board.squares[move.from];
     move.capturedPiece = board.squares[move.to];
     switch (text[4]) {
-        case 'q': move.promotion = Queen; break;
-        case 'r': move.promotion = Rook; break;
-        case 'b': move.promotion = Bishop; break;
-        case 'n': move.promotion = Knight; break;
-        default: move.promotion = Empty; break;
+    case 'q': move.promotion = Queen; break;
+    case 'r': move.promotion = Rook; break;
+    case 'b': move.promotion = Bishop; break;
+    case 'n': move.promotion = Knight; break;
+    default: move.promotion = Empty; break;
     }
     return move;
 }

@@ -133,19 +133,19 @@ const ReadCase ReadCases[] = {
     {Castling, "O-O-O-O", ""},
     {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "O-O", "e8g8"},
     {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "O-O-O", "e8c8"},
-    {"r3k2r/8/8/8/8/8/8/R3K2R w Qkq - 0 1", "O-O", ""},        // right gone
-    {"r3k2r/8/8/8/8/8/8/R3KB1R w KQkq - 0 1", "O-O", ""},      // f1 occupied
-    {"r3k2r/8/8/8/8/8/8/R3K1NR w KQkq - 0 1", "O-O", ""},      // g1 occupied
-    {"r3k2r/8/8/8/4r3/8/8/R3K2R w KQk - 0 1", "O-O", ""},      // in check
-    {"4kr2/8/8/8/8/8/8/R3K2R w KQ - 0 1", "O-O", ""},          // f1 attacked
+    {"r3k2r/8/8/8/8/8/8/R3K2R w Qkq - 0 1", "O-O", ""},    // right gone
+    {"r3k2r/8/8/8/8/8/8/R3KB1R w KQkq - 0 1", "O-O", ""},  // f1 occupied
+    {"r3k2r/8/8/8/8/8/8/R3K1NR w KQkq - 0 1", "O-O", ""},  // g1 occupied
+    {"r3k2r/8/8/8/4r3/8/8/R3K2R w KQk - 0 1", "O-O", ""},  // in check
+    {"4kr2/8/8/8/8/8/8/R3K2R w KQ - 0 1", "O-O", ""},      // f1 attacked
     {"4kr2/8/8/8/8/8/8/R3K2R w KQ - 0 1", "O-O-O", "e1c1"},
-    {"4k1r1/8/8/8/8/8/8/R3K2R w KQ - 0 1", "O-O", ""},         // g1 attacked
-    {"4k3/8/8/8/8/8/8/R3K3 w KQ - 0 1", "O-O", ""},            // no rook on h1
-    {"4k3/8/8/8/8/8/8/RN2K2R w KQ - 0 1", "O-O-O", ""},        // b1 occupied
-    {"1r2k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "O-O-O", "e1c1"},   // b1 attacked is no bar
-    {"8/8/8/8/8/8/6k1/4K2R w K - 0 1", "O-O", ""},             // next to the enemy king
+    {"4k1r1/8/8/8/8/8/8/R3K2R w KQ - 0 1", "O-O", ""},        // g1 attacked
+    {"4k3/8/8/8/8/8/8/R3K3 w KQ - 0 1", "O-O", ""},           // no rook on h1
+    {"4k3/8/8/8/8/8/8/RN2K2R w KQ - 0 1", "O-O-O", ""},       // b1 occupied
+    {"1r2k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "O-O-O", "e1c1"},  // b1 attacked is no bar
+    {"8/8/8/8/8/8/6k1/4K2R w K - 0 1", "O-O", ""},            // next to the enemy king
     {"3k4/8/8/8/8/8/8/4RK1R w - - 0 1", "O-O", ""},           // king not on e1
-    {"4k3/8/8/8/8/8/8/7K w - - 0 1", "Ka2", ""},               // one index, not one step
+    {"4k3/8/8/8/8/8/8/7K w - - 0 1", "Ka2", ""},              // one index, not one step
     {"4k3/8/8/8/8/8/8/7K w - - 0 1", "Kg2", "h1g2"},
     {"8/8/8/8/8/3k4/8/4K3 w - - 0 1", "Kd2", ""},
     {"8/8/8/8/8/3k4/8/4K3 w - - 0 1", "Ke2", ""},
@@ -318,8 +318,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, PlayMoveLineTest, ::testing::ValuesIn(LineCases)
 class Fuzz : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* const fens[] = {StartFen, Castling, EnPassant, TwoKnights, BlackPromoting,
-                                    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"};
+        const char* const fens[] = {
+            StartFen,   Castling,       EnPassant,
+            TwoKnights, BlackPromoting, "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"};
         for (const char* fen : fens) positions.push_back(fen);
     }
 
@@ -376,8 +377,12 @@ TEST_F(Fuzz, MutatedSanNeverChangesTheBoard) {
                     char c = alphabet[random() % (sizeof alphabet - 1)];
                     switch (random() % 3) {
                     case 0: text.insert(at, 1, c); break;
-                    case 1: if (at < text.size()) text[at] = c; break;
-                    default: if (at < text.size()) text.erase(at, 1); break;
+                    case 1:
+                        if (at < text.size()) text[at] = c;
+                        break;
+                    default:
+                        if (at < text.size()) text.erase(at, 1);
+                        break;
                     }
                 }
                 checkParse(fen, text);

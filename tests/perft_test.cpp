@@ -21,7 +21,8 @@ namespace {
 // Each root move's count beside the reference, for the moves that differ.
 std::string divideReport(Board& board, const PerftReference& reference) {
     std::map<std::string, uint64_t> expected;
-    for (unsigned i = 0; i < reference.divideCount; ++i) expected[reference.divide[i].move] = reference.divide[i].leaves;
+    for (unsigned i = 0; i < reference.divideCount; ++i)
+        expected[reference.divide[i].move] = reference.divide[i].leaves;
     MoveList list;
     generateMoves(board, &list, AllPieceTypes, GenAll, true);
     std::string report;
@@ -34,7 +35,8 @@ std::string divideReport(Board& board, const PerftReference& reference) {
         if (found == expected.end())
             report += "  " + text + ": " + std::to_string(leaves) + " (not a legal move)\n";
         else if (found->second != leaves)
-            report += "  " + text + ": " + std::to_string(leaves) + " instead of " + std::to_string(found->second) + "\n";
+            report +=
+                "  " + text + ": " + std::to_string(leaves) + " instead of " + std::to_string(found->second) + "\n";
         if (found != expected.end()) expected.erase(found);
     }
     for (const auto& missing : expected) report += "  " + missing.first + ": missing\n";
@@ -81,9 +83,7 @@ TEST_P(PerftReferenceTest, CheckedWalkKeepsTheBoardExact) {
 
 INSTANTIATE_TEST_SUITE_P(Positions, PerftReferenceTest, ::testing::ValuesIn(PerftReferences), casename::CaseName());
 
-TEST(PerftTest, AllReferenceCasesRan) {
-    EXPECT_EQ(sizeof PerftReferences / sizeof PerftReferences[0], 9u);
-}
+TEST(PerftTest, AllReferenceCasesRan) { EXPECT_EQ(sizeof PerftReferences / sizeof PerftReferences[0], 9u); }
 
 TEST(PerftTest, DepthZeroIsOneLeafAndNoMovesGiveNone) {
     const char* const positions[] = {

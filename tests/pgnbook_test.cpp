@@ -22,10 +22,10 @@
 #include "tests/support/move_text.h"
 #include "tests/support/stdout_capture.h"
 
-using booktest::Record;
-using booktest::ScratchDir;
 using booktest::decodeBook;
 using booktest::readFile;
+using booktest::Record;
+using booktest::ScratchDir;
 using booktest::writeText;
 
 namespace {
@@ -160,8 +160,7 @@ TEST(PgnBook, CountsEveryGamePositionOnceWithAnyLineEnds) {
         EXPECT_EQ(built.counts, expected) << "line end " << int(end[0]) << " " << int(end[1]);
         EXPECT_EQ(built.output, std::string(SkipMessage) + "# Read " + std::to_string(totalOf(expected)) +
                                     " positions from " + dir.file("games.pgn") + "\n# Wrote " +
-                                    std::to_string(expected.size()) + " positions to " + dir.file("games.tbk") +
-                                    "\n");
+                                    std::to_string(expected.size()) + " positions to " + dir.file("games.tbk") + "\n");
     }
 }
 
@@ -181,8 +180,7 @@ TEST(PgnBook, TheBuiltBookLoadsAndWeighsByGames) {
 
 TEST(PgnBook, RepeatedPositionsCountOncePerGameAndOnlyTheFirstThirtyMoves) {
     std::string shuffle;
-    for (int move = 1; move <= 30; ++move)
-        shuffle += std::to_string(move) + (move % 2 ? ". Nf3 Nf6 " : ". Ng1 Ng8 ");
+    for (int move = 1; move <= 30; ++move) shuffle += std::to_string(move) + (move % 2 ? ". Nf3 Nf6 " : ". Ng1 Ng8 ");
     shuffle += "31. e4 e5 1/2-1/2\n";
     ScratchDir dir;
     Built built = buildBook(dir, "games.pgn", shuffle + "\n" + shuffle);
@@ -200,7 +198,8 @@ TEST(PgnBook, BadGamesAreNamedAndTheRestIsKept) {
     };
     const std::string good = "[Event \"g\"]\n\n1. e4 e5 *\n\n";
     const Case cases[] = {
-        {"illegal move", good + "[Event \"b\"]\n\n1. e4 e5 2. Ke3 *\n", "# Skipped game 2 (line 7): cannot play 2.Ke3\n"},
+        {"illegal move", good + "[Event \"b\"]\n\n1. e4 e5 2. Ke3 *\n",
+         "# Skipped game 2 (line 7): cannot play 2.Ke3\n"},
         {"black's move", good + "1. e4 e5 2. Nf3 Nf3 *\n", "# Skipped game 2 (line 5): cannot play 2...Nf3\n"},
         {"ambiguous", good + "[FEN \"4k3/8/8/8/4N3/8/4N3/4K3 w - - 0 1\"]\n1. Ng3 *\n",
          "# Skipped game 2 (line 6): cannot play 1.Ng3\n"},

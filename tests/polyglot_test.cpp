@@ -20,8 +20,8 @@
 #include "tests/support/stdout_capture.h"
 
 using booktest::Bytes;
-using booktest::ScratchDir;
 using booktest::readFile;
+using booktest::ScratchDir;
 using booktest::writeFile;
 
 namespace {
@@ -229,15 +229,18 @@ TEST(PolyglotBook, DecodesCastlingPromotionsAndSkipsWhatIsNotLegal) {
     ASSERT_EQ(movetest::loadPosition(board, "r3k2r/1P6/8/8/8/8/8/R3K2R w KQkq - 0 1"), 0);
     uint64_t key = polyglotKey(board);
     std::vector<Entry> entries = {
-        {key, moveCode("e1h1"), 5},  {key, moveCode("e1a1"), 6}, {key, moveCode("b7a8n"), 7},
-        {key, moveCode("b7b8q"), 8}, {key, moveCode("b7b8"), 100},  // a promotion without its piece
-        {key, uint16_t(moveCode("b7b8") | 5 << 12), 100},          // no such promotion code
-        {key, moveCode("e2e4"), 100},                                // no piece there
-        {key, moveCode("a1a8"), 2},  {key, moveCode("a1a8"), 3},     // one move twice: the weights add
+        {key, moveCode("e1h1"), 5},
+        {key, moveCode("e1a1"), 6},
+        {key, moveCode("b7a8n"), 7},
+        {key, moveCode("b7b8q"), 8},
+        {key, moveCode("b7b8"), 100},                      // a promotion without its piece
+        {key, uint16_t(moveCode("b7b8") | 5 << 12), 100},  // no such promotion code
+        {key, moveCode("e2e4"), 100},                      // no piece there
+        {key, moveCode("a1a8"), 2},
+        {key, moveCode("a1a8"), 3},  // one move twice: the weights add
     };
     ASSERT_EQ(loadBin(dir, encodeEntries(entries)).count, 1u);
-    std::map<std::string, uint32_t> expected = {
-        {"e1g1", 5}, {"e1c1", 6}, {"b7a8n", 7}, {"b7b8q", 8}, {"a1a8", 5}};
+    std::map<std::string, uint32_t> expected = {{"e1g1", 5}, {"e1c1", 6}, {"b7a8n", 7}, {"b7b8q", 8}, {"a1a8", 5}};
     EXPECT_EQ(weightsOf(board), expected);
 
     // Without the right, e1h1 names no legal move.
@@ -285,7 +288,8 @@ TEST(PolyglotBook, BrokenFilesKeepTheEntriesBeforeTheFault) {
         LoadResult result = loadBin(dir, c.bytes);
         EXPECT_EQ(result.count, c.positions) << c.what;
         EXPECT_EQ(polyglotBook.entryCount, c.entries) << c.what;
-        EXPECT_EQ(result.output, c.corrupt ? "# Opening book file (" + dir.file("book.bin") + ") has corrupt data.\n" : "")
+        EXPECT_EQ(result.output,
+                  c.corrupt ? "# Opening book file (" + dir.file("book.bin") + ") has corrupt data.\n" : "")
             << c.what;
         // The bytes entry point reads the same bytes the same way.
         StdoutCapture capture;
@@ -317,7 +321,8 @@ TEST(PolyglotBook, ProbeChoosesByWeightInTheFirstThirtyMoves) {
     ScratchDir dir;
     enginetest::EnginePtr engine = enginetest::makeEngine();
     uint64_t start = polyglotKey(engine->gameBoard);
-    ASSERT_EQ(loadBin(dir, encodeEntries({{start, moveCode("d2d4"), 3}, {start, moveCode("e2e4"), 1},
+    ASSERT_EQ(loadBin(dir, encodeEntries({{start, moveCode("d2d4"), 3},
+                                          {start, moveCode("e2e4"), 1},
                                           {start, moveCode("e2e5"), 60000}}))
                   .count,
               1u);

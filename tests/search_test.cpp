@@ -184,7 +184,8 @@ TEST(Search, ThinkingLinesHaveTheConsoleLayout) {
     std::vector<std::string> lines = linesOf(capture.finish());
     ASSERT_GE(lines.size(), 5u);
     // depth, marker, signed score, milliseconds, nodes, then the moves.
-    const std::regex layout(R"(^ [ \d]\d (>>>|\+\+ |-- |   ) [ +-]{0,5}[+-]\d+ [ \d]{4}\d [ \d]{8}\d  8\.\.\.\S+( \d+\.\S+ \S+)*( \d+\.\S+)?( <illegal>)?$)");
+    const std::regex layout(
+        R"(^ [ \d]\d (>>>|\+\+ |-- |   ) [ +-]{0,5}[+-]\d+ [ \d]{4}\d [ \d]{8}\d  8\.\.\.\S+( \d+\.\S+ \S+)*( \d+\.\S+)?( <illegal>)?$)");
     for (const std::string& line : lines) EXPECT_TRUE(std::regex_match(line, layout)) << line;
 }
 

@@ -61,7 +61,8 @@ TEST(StaticExchange, ColourFlippedTwinsAgreeOnEveryCapture) {
         generateMoves(engine->searchBoard, &list, AllPieceTypes, GenCaptures, true);
         for (uint32_t i = 0; i < list.count; ++i) {
             const Move& m = list.moves[i];
-            ASSERT_EQ(staticExchange(*engine, m.from, m.to), staticExchange(*twin, mirrorRanks(m.from), mirrorRanks(m.to)))
+            ASSERT_EQ(staticExchange(*engine, m.from, m.to),
+                      staticExchange(*twin, mirrorRanks(m.from), mirrorRanks(m.to)))
                 << fen << " " << movetest::coordinateText(m);
             ++captures;
         }

@@ -36,22 +36,48 @@ struct LookupCase {
     std::string sharedBook;   // share/tavrik/tavrik.tbk of the program's tree
     std::string besideBook;   // tavrik.tbk beside the program
     std::vector<std::string> arguments;
-    std::string bannerLine;  // "ROOT" stands for the program's tree
+    std::string bannerLine;     // "ROOT" stands for the program's tree
     bool needsNoInstalledBook;  // the book installed on this machine would come first
 };
 
 const LookupCase LookupCases[] = {
     {"NoBookAnywhere", "", "", "", {}, "# Opening book (tavrik.tbk): 0 positions.\n", true},
     {"BesideTheProgram", "", "", bookOf(2), {}, "# Opening book (ROOT/bin/tavrik.tbk): 2 positions.\n", true},
-    {"InstalledTreeBeforeBeside", "", bookOf(3), bookOf(2), {},
-     "# Opening book (ROOT/share/tavrik/tavrik.tbk): 3 positions.\n", true},
-    {"WorkingDirectoryFirst", bookOf(1), bookOf(3), bookOf(2), {}, "# Opening book (tavrik.tbk): 1 positions.\n", false},
-    {"BadWorkingBookStillWins", "TBKX", bookOf(3), bookOf(2), {},
-     "# Opening book file (tavrik.tbk) has a corrupt header.\n# Opening book (tavrik.tbk): 0 positions.\n", false},
-    {"ExplicitNameAsGiven", "", bookOf(3), bookOf(2), {"bookfile=openings.tbk"},
-     "# Opening book (openings.tbk): 0 positions.\n", false},
-    {"ExplicitOtherFormat", "", bookOf(3), bookOf(2), {"bookfile=openings.bin"},
-     "# Opening book (openings.bin): 0 positions.\n", false},
+    {"InstalledTreeBeforeBeside",
+     "",
+     bookOf(3),
+     bookOf(2),
+     {},
+     "# Opening book (ROOT/share/tavrik/tavrik.tbk): 3 positions.\n",
+     true},
+    {"WorkingDirectoryFirst",
+     bookOf(1),
+     bookOf(3),
+     bookOf(2),
+     {},
+     "# Opening book (tavrik.tbk): 1 positions.\n",
+     false},
+    {"BadWorkingBookStillWins",
+     "TBKX",
+     bookOf(3),
+     bookOf(2),
+     {},
+     "# Opening book file (tavrik.tbk) has a corrupt header.\n# Opening book (tavrik.tbk): 0 positions.\n",
+     false},
+    {"ExplicitNameAsGiven",
+     "",
+     bookOf(3),
+     bookOf(2),
+     {"bookfile=openings.tbk"},
+     "# Opening book (openings.tbk): 0 positions.\n",
+     false},
+    {"ExplicitOtherFormat",
+     "",
+     bookOf(3),
+     bookOf(2),
+     {"bookfile=openings.bin"},
+     "# Opening book (openings.bin): 0 positions.\n",
+     false},
 };
 
 class SessionBookLookup : public testing::TestWithParam<LookupCase> {};
@@ -80,7 +106,8 @@ TEST_P(SessionBookLookup, BannerNamesTheBookLoaded) {
     std::string expected = c.bannerLine;
     size_t at = expected.find("ROOT");
     if (at != std::string::npos) expected.replace(at, 4, root.path);
-    EXPECT_TRUE(contains(result.output, "entries.\n" + expected + "\ntavrik> ")) << expected << "---\n" << result.output;
+    EXPECT_TRUE(contains(result.output, "entries.\n" + expected + "\ntavrik> ")) << expected << "---\n"
+                                                                                 << result.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SessionBookLookup, testing::ValuesIn(LookupCases), casename::CaseName());
@@ -126,11 +153,19 @@ struct QuestionCase {
 };
 
 const QuestionCase QuestionCases[] = {
-    {"Help", {"--help"}, "", {UsageStart, "    bookfile=tavrik.tbk ", "    hash=16 ", "    useIID=on ", "xboard -fcp tavrik"}, false},
+    {"Help",
+     {"--help"},
+     "",
+     {UsageStart, "    bookfile=tavrik.tbk ", "    hash=16 ", "    useIID=on ", "xboard -fcp tavrik"},
+     false},
     {"ShortHelp", {"-h"}, "", {UsageStart}, false},
     // The usage shows the defaults, and the engine is not started: no
     // settings are read, no log is opened.
-    {"HelpAfterSettings", {"hash=64", "--help"}, "log=on\npawnhash=8\n", {UsageStart, "    hash=16 ", "    pawnhash=1 "}, false},
+    {"HelpAfterSettings",
+     {"hash=64", "--help"},
+     "log=on\npawnhash=8\n",
+     {UsageStart, "    hash=16 ", "    pawnhash=1 "},
+     false},
     {"Version", {"--version"}, "", {"Tavrik 3.6.1 b2 (IID) QM\n"}, true},
     {"ShortVersion", {"-v"}, "", {"Tavrik 3.6.1 b2 (IID) QM\n"}, true},
     {"FirstQuestionAnswered", {"-v", "-h"}, "", {"Tavrik 3.6.1 b2 (IID) QM\n"}, true},
@@ -149,7 +184,8 @@ TEST_P(SessionQuestions, AnsweredWithoutStarting) {
     if (c.exact) {
         EXPECT_EQ(result.output, c.fragments.front());
     }
-    for (const std::string& fragment : c.fragments) EXPECT_TRUE(contains(result.output, fragment)) << fragment << "\n---\n" << result.output;
+    for (const std::string& fragment : c.fragments)
+        EXPECT_TRUE(contains(result.output, fragment)) << fragment << "\n---\n" << result.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SessionQuestions, testing::ValuesIn(QuestionCases), casename::CaseName());
@@ -161,7 +197,8 @@ TEST(SessionQuestions, NearMissesStartTheEngine) {
         SessionResult result = runLines({"quit"}, "", {word});
         EXPECT_EQ(result.exitStatus, 0) << word;
         EXPECT_TRUE(contains(result.output, std::string("Unrecognised command-line parameter: ") + word + "\n# Tavrik"))
-            << word << "\n---\n" << result.output;
+            << word << "\n---\n"
+            << result.output;
     }
 }
 

@@ -48,8 +48,9 @@ std::string between(const std::string& text, const std::string& from, const std:
     return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
 }
 
-const std::string InitialDiagram = "   r n b q k b n r \n   p p p p p p p p \n   . . . . . . . . \n   . . . . . . . . \n"
-                                   "   . . . . . . . . \n   . . . . . . . . \n   P P P P P P P P \n   R N B Q K B N R \n";
+const std::string InitialDiagram =
+    "   r n b q k b n r \n   p p p p p p p p \n   . . . . . . . . \n   . . . . . . . . \n"
+    "   . . . . . . . . \n   . . . . . . . . \n   P P P P P P P P \n   R N B Q K B N R \n";
 
 struct MoveCase {
     const char* name;
@@ -62,7 +63,10 @@ const MoveCase MoveCases[] = {
     {"SanMove", {"sd 2", "e4"}, "\ntavrik> move ", 1},
     {"CoordinateMove", {"sd 2", "g1f3"}, "\ntavrik> move ", 1},
     {"GoPlaysForTheSideToMove", {"sd 2", "go"}, "\ntavrik> move ", 1},
-    {"ForceModePlaysNothing", {"force", "e4", "e5", "Nf3"}, "\ntavrik> \ntavrik> \ntavrik> \ntavrik> \ntavrik> pong 99", 0},
+    {"ForceModePlaysNothing",
+     {"force", "e4", "e5", "Nf3"},
+     "\ntavrik> \ntavrik> \ntavrik> \ntavrik> \ntavrik> pong 99",
+     0},
     // One legal reply is played at once, without a thinking line.
     {"SingleLegalMove", {"post", "setboard 7k/8/8/8/8/8/6q1/7K w - - 0 1"}, "\ntavrik> move Kxg2\n", 1},
     {"DrawFoundBeforeMoving", {"setboard 8/8/8/4k3/8/8/8/4K3 w - - 0 1"}, "1/2-1/2 {No mating material}\n", 0},
@@ -92,14 +96,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, SessionMoves, testing::ValuesIn(MoveCases), case
 const std::string FirstIteration = "  1 >>>";
 
 TEST(SessionSearch, QuestionMarkPlaysAtOnce) {
-    SessionResult result = runSteps({send("post"), send("st 600"), send("e4"), send("?", FirstIteration), send("quit", "move ")});
+    SessionResult result =
+        runSteps({send("post"), send("st 600"), send("e4"), send("?", FirstIteration), send("quit", "move ")});
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(countOf(result.output, "move "), 1u);
 }
 
 TEST(SessionSearch, MoveTypedWhileThinkingIsRefused) {
-    SessionResult result =
-        runSteps({send("post"), send("st 600"), send("e4"), send("Nf6", FirstIteration), send("?"), send("quit", "move ")});
+    SessionResult result = runSteps(
+        {send("post"), send("st 600"), send("e4"), send("Nf6", FirstIteration), send("?"), send("quit", "move ")});
     ASSERT_FALSE(result.timedOut);
     EXPECT_TRUE(contains(result.output, "Error (move input while thinking): Nf6\n"));
     EXPECT_EQ(countOf(result.output, "move "), 2u);  // the error line holds one
@@ -107,8 +112,8 @@ TEST(SessionSearch, MoveTypedWhileThinkingIsRefused) {
 
 // "new" stops the search; its move is played first, then the game starts over.
 TEST(SessionSearch, NewWaitsForTheMove) {
-    SessionResult result = runSteps({send("post"), send("st 600"), send("e4"), send("new", FirstIteration), send("printboard"),
-                                     send("quit", "R N B Q K B N R")});
+    SessionResult result = runSteps({send("post"), send("st 600"), send("e4"), send("new", FirstIteration),
+                                     send("printboard"), send("quit", "R N B Q K B N R")});
     ASSERT_FALSE(result.timedOut);
     size_t move = findAnnouncedMove(result.output);
     size_t board = result.output.find(InitialDiagram);
@@ -117,14 +122,14 @@ TEST(SessionSearch, NewWaitsForTheMove) {
     EXPECT_LT(move, board);
 }
 
-const std::vector<std::pair<std::string, std::string>> TestFile = {
-    {"positions.txt",
-     "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\n"
-     "not a position\n"
-     "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1\n"}};
+const std::vector<std::pair<std::string, std::string>> TestFile = {{"positions.txt",
+                                                                    "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\n"
+                                                                    "not a position\n"
+                                                                    "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1\n"}};
 
 TEST(SessionTestCommand, AnalysesEveryPositionAndPlaysNothing) {
-    SessionResult result = runSteps({send("sd 2"), send("test positions.txt"), send("test missing.txt"), send("quit")}, TestFile);
+    SessionResult result =
+        runSteps({send("sd 2"), send("test positions.txt"), send("test missing.txt"), send("quit")}, TestFile);
     ASSERT_FALSE(result.timedOut);
     std::string out = result.output;
     size_t first = out.find("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\n  1 ");
@@ -197,9 +202,10 @@ TEST(SessionBook, BuildsABookFromPgnGames) {
     build.files = {{"Games.PGN", games}};
     build.steps = {send("makebook Games.PGN"), send("quit")};
     SessionResult built = runSession(build);
-    EXPECT_TRUE(contains(built.output, "# Skipped game 2 (line 9): cannot play 2.Qxf7\n"
-                                       "# Read 6 positions from Games.PGN\n"
-                                       "# Wrote 6 positions to Games.tbk\n"))
+    EXPECT_TRUE(contains(built.output,
+                         "# Skipped game 2 (line 9): cannot play 2.Qxf7\n"
+                         "# Read 6 positions from Games.PGN\n"
+                         "# Wrote 6 positions to Games.tbk\n"))
         << built.output;
 
     SessionResult played = runSteps({send("e4"), send("quit", "move ")}, {{"tavrik.tbk", tbkBook(games, "games.pgn")}});
@@ -211,10 +217,10 @@ TEST(SessionBook, BuildsABookFromPgnGames) {
 // large its move number: the search answers, not the book.
 TEST(SessionBook, NotAtAHugeMoveNumber) {
     const std::vector<std::pair<std::string, std::string>> book = {{"tavrik.tbk", tbkBook("10 1.e4 e5\n")}};
-    SessionResult result =
-        runSteps({send("post"), send("sd 2"), send("setboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 32769"),
-                  send("quit", "move ")},
-                 book);
+    SessionResult result = runSteps(
+        {send("post"), send("sd 2"), send("setboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 32769"),
+         send("quit", "move ")},
+        book);
     ASSERT_FALSE(result.timedOut);
     EXPECT_TRUE(contains(result.output, "  20000...")) << result.output;
     EXPECT_FALSE(contains(result.output, "  1...")) << result.output;
@@ -264,15 +270,16 @@ TEST(SessionPonder, OtherMoveSearchesAfresh) {
 }
 
 TEST(SessionPonder, NotFromTheInitialPosition) {
-    SessionResult result = runSteps({send("hard"), send("post"), send("sd 2"), send("ping 1"), send("new"), send("ping 2"),
-                                     send("quit", "pong 2")});
+    SessionResult result = runSteps({send("hard"), send("post"), send("sd 2"), send("ping 1"), send("new"),
+                                     send("ping 2"), send("quit", "pong 2")});
     EXPECT_FALSE(contains(result.output, "# Pondering"));
 }
 
 // Analysis searches without playing; a move typed meanwhile stops it, and
 // the position after the move is analysed.
 TEST(SessionAnalysis, SearchesButPlaysNothing) {
-    SessionResult result = runSteps({send("post"), send("st 1"), send("analyze"), send("e4"), send("exit"), send("quit")});
+    SessionResult result =
+        runSteps({send("post"), send("st 1"), send("analyze"), send("e4"), send("exit"), send("quit")});
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(countOf(result.output, "move "), 0u);
     EXPECT_TRUE(contains(result.output, "  1 ")) << result.output;
@@ -280,7 +287,8 @@ TEST(SessionAnalysis, SearchesButPlaysNothing) {
 }
 
 TEST(SessionAnalysis, DrawsArePlainText) {
-    SessionResult result = runSteps({send("force"), send("setboard 8/8/8/4k3/8/8/8/4K3 w - - 0 1"), send("analyze"), send("quit")});
+    SessionResult result =
+        runSteps({send("force"), send("setboard 8/8/8/4k3/8/8/8/4K3 w - - 0 1"), send("analyze"), send("quit")});
     EXPECT_TRUE(contains(result.output, "> No mating material\n")) << result.output;
     EXPECT_FALSE(contains(result.output, "1/2-1/2"));
 }
@@ -380,8 +388,8 @@ TEST(SessionAnalysis, MoveNowWorksAfterExit) {
 
 // The engine used to ponder after this without reading input ever again.
 TEST(SessionAnalysis, PonderingAfterExitReadsInput) {
-    SessionResult result =
-        runSteps({send("analyze"), send("exit"), send("hard"), send("go"), send("ping 1", "move "), send("quit", "pong 1")});
+    SessionResult result = runSteps(
+        {send("analyze"), send("exit"), send("hard"), send("go"), send("ping 1", "move "), send("quit", "pong 1")});
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(countOf(result.output, "move "), 1u) << result.output;
@@ -435,7 +443,8 @@ TEST(SessionFullRecord, PonderHitAnnouncesNothingItCannotPlay) {
 }
 
 TEST(SessionAnalysis, ExitThenGoPlays) {
-    SessionResult result = runSteps({send("st 1"), send("analyze"), send("exit"), send("sd 2"), send("go"), send("quit", "move ")});
+    SessionResult result =
+        runSteps({send("st 1"), send("analyze"), send("exit"), send("sd 2"), send("go"), send("quit", "move ")});
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(countOf(result.output, "move "), 1u);
 }

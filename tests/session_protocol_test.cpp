@@ -36,30 +36,45 @@ const ReplyCase ReplyCases[] = {
     {"IllegalMove", {"e5"}, Prompt + "Error (unknown command): e5\n" + Prompt},
     {"CaseMatters", {"PING 1"}, Prompt + "Error (unknown command): PING 1\n" + Prompt},
     {"Book", {"bk"}, Prompt + "   No book information.\n\n" + Prompt},
-    {"Modes", {"force", "hard", "modes", "easy", "playother", "modes"},
-     Prompt + Prompt + Prompt + "# Force: 1\n# Ponder: 1\n" + Prompt + Prompt + Prompt + "# Force: 0\n# Ponder: 0\n" + Prompt},
-    {"SilentCommands", {"accepted x", "computer", "draw", "hint", "random", "rejected y", "result 1-0", "nopost", "otim 5", "time 9"},
+    {"Modes",
+     {"force", "hard", "modes", "easy", "playother", "modes"},
+     Prompt + Prompt + Prompt + "# Force: 1\n# Ponder: 1\n" + Prompt + Prompt + Prompt + "# Force: 0\n# Ponder: 0\n" +
+         Prompt},
+    {"SilentCommands",
+     {"accepted x", "computer", "draw", "hint", "random", "rejected y", "result 1-0", "nopost", "otim 5", "time 9"},
      Prompt + Prompt + Prompt + Prompt + Prompt + Prompt + Prompt + Prompt + Prompt + Prompt + Prompt},
-    {"PerftUsage", {"perft", "perft x", "perft -1"},
-     Prompt + "Usage: perft <depth>\n" + Prompt + "Usage: perft <depth>\n" + Prompt + "Usage: perft <depth>\n" + Prompt},
+    {"PerftUsage",
+     {"perft", "perft x", "perft -1"},
+     Prompt + "Usage: perft <depth>\n" + Prompt + "Usage: perft <depth>\n" + Prompt + "Usage: perft <depth>\n" +
+         Prompt},
     // Deeper than the stack can hold one move list per ply.
-    {"PerftTooDeep", {"perft 5000", "perft 4294967295"},
+    {"PerftTooDeep",
+     {"perft 5000", "perft 4294967295"},
      Prompt + "Usage: perft <depth>\n" + Prompt + "Usage: perft <depth>\n" + Prompt},
-    {"MakeBookUsage", {"makebook"},
-     Prompt + "\nUsage: makebook file.txt\n\nCreates Tavrik opening book (TBK) file from a text file.\n"
-              "Does not affect the current opening book data in memory.\n"
-              "The text file should have one position per line, in the format\n"
-              " '<frequency> <moves>', e.g. '1234  1.e4 c5 2.Nf3'.\n"
-              "A file named *.pgn is read as PGN games instead: each position\n"
-              "of the first 30 moves of a game counts once.\n\n" + Prompt},
-    {"Protover", {"protover 2"},
-     Prompt + "feature myname=\"Tavrik 3.6.1 b2 (IID) QM\"\nfeature san=1\nfeature time=1\nfeature raw=1\n"
-              "feature setboard=1\nfeature playother=1\nfeature sigint=0\nfeature sigterm=0\nfeature colors=0\n"
-              "feature analyze=1\nfeature reuse=0\nfeature ping=0\nfeature done=1\n" + Prompt},
+    {"MakeBookUsage",
+     {"makebook"},
+     Prompt +
+         "\nUsage: makebook file.txt\n\nCreates Tavrik opening book (TBK) file from a text file.\n"
+         "Does not affect the current opening book data in memory.\n"
+         "The text file should have one position per line, in the format\n"
+         " '<frequency> <moves>', e.g. '1234  1.e4 c5 2.Nf3'.\n"
+         "A file named *.pgn is read as PGN games instead: each position\n"
+         "of the first 30 moves of a game counts once.\n\n" +
+         Prompt},
+    {"Protover",
+     {"protover 2"},
+     Prompt +
+         "feature myname=\"Tavrik 3.6.1 b2 (IID) QM\"\nfeature san=1\nfeature time=1\nfeature raw=1\n"
+         "feature setboard=1\nfeature playother=1\nfeature sigint=0\nfeature sigterm=0\nfeature colors=0\n"
+         "feature analyze=1\nfeature reuse=0\nfeature ping=0\nfeature done=1\n" +
+         Prompt},
     // After "xboard" no prompt is shown and FEN errors go to the user.
-    {"XboardMode", {"xboard", "ping 1", "force", "setboard nonsense"},
+    {"XboardMode",
+     {"xboard", "ping 1", "force", "setboard nonsense"},
      Prompt + "\nfeature done=0\npong 1\ntellusererror Illegal FEN position.\n"},
-    {"IllegalFenAtTerminal", {"force", "setboard 8/8/8 w - - 0 1"}, Prompt + Prompt + "Illegal FEN position.\n" + Prompt},
+    {"IllegalFenAtTerminal",
+     {"force", "setboard 8/8/8 w - - 0 1"},
+     Prompt + Prompt + "Illegal FEN position.\n" + Prompt},
     {"QuitEndsAtOnce", {"quit", "ping 1"}, Prompt},
 };
 
@@ -76,11 +91,10 @@ TEST_P(SessionReplies, PrintsExactly) {
 INSTANTIATE_TEST_SUITE_P(Cases, SessionReplies, testing::ValuesIn(ReplyCases), casename::CaseName());
 
 const char* const HelpNames[] = {
-    ".",          "?",        "accepted", "bk",      "computer", "draw",  "easy",   "force",     "go",
-    "hard",       "help",     "hint",     "level",   "makebook", "modes", "new",    "nopost",    "otim",
-    "perft",      "ping",     "playother", "post",   "printboard", "protover", "quit", "random", "rejected",
-    "remove",     "result",   "sd",       "setboard", "analyze", "st",    "exit",   "time",      "undo",
-    "xboard",
+    ".",         "?",       "accepted",   "bk",       "computer", "draw",   "easy",     "force",  "go",     "hard",
+    "help",      "hint",    "level",      "makebook", "modes",    "new",    "nopost",   "otim",   "perft",  "ping",
+    "playother", "post",    "printboard", "protover", "quit",     "random", "rejected", "remove", "result", "sd",
+    "setboard",  "analyze", "st",         "exit",     "time",     "undo",   "xboard",
 };
 static_assert(sizeof HelpNames / sizeof HelpNames[0] == 37, "help lists 37 names");
 
@@ -96,22 +110,28 @@ TEST(SessionHelp, ListsTheNamesInOrderButNotTest) {
 TEST(SessionInput, OverlongLineInPieces) {
     const std::string line = "ping " + std::string(506, 'x') + "ping 9";
     SessionResult result = runLines({line});
-    EXPECT_EQ(afterBanner(result.output), Prompt + "pong " + std::string(506, 'x') + "\n" + Prompt + "pong 9\n" + Prompt);
+    EXPECT_EQ(afterBanner(result.output),
+              Prompt + "pong " + std::string(506, 'x') + "\n" + Prompt + "pong 9\n" + Prompt);
 }
 
 TEST(SessionInput, PositionCommands) {
-    SessionResult result = runLines({"force", "e4", "e5", "Nf3", "undo", "printboard", "remove", "printboard", "undo", "undo", "printboard"});
+    SessionResult result = runLines(
+        {"force", "e4", "e5", "Nf3", "undo", "printboard", "remove", "printboard", "undo", "undo", "printboard"});
     std::string out = afterBanner(result.output);
-    const std::string afterE4E5 = "   r n b q k b n r \n   p p p p . p p p \n   . . . . . . . . \n   . . . . p . . . \n"
-                                  "   . . . . P . . . \n   . . . . . . . . \n   P P P P . P P P \n   R N B Q K B N R \n";
-    const std::string initial = "   r n b q k b n r \n   p p p p p p p p \n   . . . . . . . . \n   . . . . . . . . \n"
-                                "   . . . . . . . . \n   . . . . . . . . \n   P P P P P P P P \n   R N B Q K B N R \n";
-    EXPECT_EQ(out, Prompt + Prompt + Prompt + Prompt + Prompt + Prompt + afterE4E5 + Prompt + Prompt + initial + Prompt + Prompt + Prompt +
-                       initial + Prompt);
+    const std::string afterE4E5 =
+        "   r n b q k b n r \n   p p p p . p p p \n   . . . . . . . . \n   . . . . p . . . \n"
+        "   . . . . P . . . \n   . . . . . . . . \n   P P P P . P P P \n   R N B Q K B N R \n";
+    const std::string initial =
+        "   r n b q k b n r \n   p p p p p p p p \n   . . . . . . . . \n   . . . . . . . . \n"
+        "   . . . . . . . . \n   . . . . . . . . \n   P P P P P P P P \n   R N B Q K B N R \n";
+    EXPECT_EQ(out, Prompt + Prompt + Prompt + Prompt + Prompt + Prompt + afterE4E5 + Prompt + Prompt + initial +
+                       Prompt + Prompt + Prompt + initial + Prompt);
 }
 
 TEST(SessionInput, PerftCountsAndTimes) {
-    SessionResult result = runLines({"perft 3", "force", "setboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", "perft 2"});
+    SessionResult result =
+        runLines({"perft 3", "force", "setboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+                  "perft 2"});
     std::string out = afterBanner(result.output);
     EXPECT_TRUE(contains(out, "Moves: 8902  Time: ")) << out;
     EXPECT_TRUE(contains(out, "Moves: 2039  Time: ")) << out;
@@ -122,7 +142,8 @@ TEST(SessionInput, PerftCountsAndTimes) {
 // A search for the engine's own move still announces its move; a ponder
 // search does not keep the program alive.
 TEST(SessionInput, EndOfInputExitsWithoutRepeating) {
-    for (const std::vector<std::string>& lines : {std::vector<std::string>{"ping 1"}, {"xboard", "st 1", "go"}, {"hard", "sd 3", "e4"}}) {
+    for (const std::vector<std::string>& lines :
+         {std::vector<std::string>{"ping 1"}, {"xboard", "st 1", "go"}, {"hard", "sd 3", "e4"}}) {
         SessionOptions options;
         for (const std::string& line : lines) options.steps.push_back(SessionStep{line, "", nullptr});
         options.timeoutSeconds = 20;

@@ -37,7 +37,9 @@ struct SettingsCase {
 const SettingsCase SettingsCases[] = {
     {"BlanksAroundEquals", "hash = 64\n", {}, {"(tavrik.ini) was loaded.", "  64 MB =  4194304 entries."}},
     {"UnitAfterNumber", "hash=64MB\n", {}, {"  64 MB =  4194304 entries."}},
-    {"BadThirdLineAfterSectionAndComment", "[engine]\n# hash=2\nfoo\npawnhash=2\n", {},
+    {"BadThirdLineAfterSectionAndComment",
+     "[engine]\n# hash=2\nfoo\npawnhash=2\n",
+     {},
      {"# Bad line in tavrik.ini: line 3: foo\n\n# Tavrik", "   2 MB =   131072 entries."}},
     {"BlankLinesCounted", "\n   \nfoo=1\r\n", {}, {"# Bad line in tavrik.ini: line 3: foo=1\r\n\n"}},
     {"LastLineWithoutLineEnd", "pruning=on\nhash=8", {}, {"# Futility pruning: on.", "   8 MB =   524288 entries."}},
@@ -60,7 +62,8 @@ TEST_P(SessionSettings, ShowsInBanner) {
     SessionResult result = runLines({"quit"}, c.ini, c.arguments);
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitStatus, 0);
-    for (const std::string& fragment : c.fragments) EXPECT_TRUE(contains(result.output, fragment)) << fragment << "\n---\n" << result.output;
+    for (const std::string& fragment : c.fragments)
+        EXPECT_TRUE(contains(result.output, fragment)) << fragment << "\n---\n" << result.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SessionSettings, testing::ValuesIn(SettingsCases), casename::CaseName());

@@ -149,7 +149,8 @@ struct OptionCase {
 const OptionCase OptionCases[] = {
     {"HashResizes", "setoption name Hash value 1", "info string Main hash table size: 1 MB = 65536 entries.\n"},
     {"NameIgnoresCase", "setoption name hash value 1", "info string Main hash table size: 1 MB = 65536 entries.\n"},
-    {"PawnHashResizes", "setoption name PawnHash value 2", "info string Pawn hash table size: 2 MB = 131072 entries.\n"},
+    {"PawnHashResizes", "setoption name PawnHash value 2",
+     "info string Pawn hash table size: 2 MB = 131072 entries.\n"},
     {"HashTooLarge", "setoption name Hash value 1025", "info string bad value for option Hash: 1025\n"},
     {"HashNotANumber", "setoption name Hash value 12MB", "info string bad value for option Hash: 12MB\n"},
     {"HashWithoutValue", "setoption name Hash", "info string bad value for option Hash: \n"},
@@ -159,7 +160,8 @@ const OptionCase OptionCases[] = {
     {"AnalyseModeAccepted", "setoption name UCI_AnalyseMode value true", ""},
     {"UnknownOption", "setoption name Contempt value 10", "info string unknown option: Contempt\n"},
     {"NoName", "setoption", "info string setoption needs a name\n"},
-    {"BookFileLoads", "setoption name BookFile value missing.tbk", "info string Opening book (missing.tbk): 0 positions.\n"},
+    {"BookFileLoads", "setoption name BookFile value missing.tbk",
+     "info string Opening book (missing.tbk): 0 positions.\n"},
 };
 
 class UciOptions : public testing::TestWithParam<OptionCase> {};
@@ -334,9 +336,9 @@ TEST(UciGo, InfiniteRunsUntilStop) {
 }
 
 TEST(UciGo, IsReadyIsAnsweredDuringTheSearch) {
-    SessionResult result = runUci({send("position fen " + Middlegame), send("go infinite"),
-                                   send("isready", "info depth 3 "), send("stop", "readyok\n"),
-                                   send("isready", "bestmove ")});
+    SessionResult result =
+        runUci({send("position fen " + Middlegame), send("go infinite"), send("isready", "info depth 3 "),
+                send("stop", "readyok\n"), send("isready", "bestmove ")});
     expectCleanExit(result);
     std::string after = afterUciOk(result.output);
     size_t ready = after.find("readyok\n");
@@ -348,10 +350,9 @@ TEST(UciGo, IsReadyIsAnsweredDuringTheSearch) {
 // a timed search, "stop" ends it, and either way it answers once.
 TEST(UciGo, PonderHitAndPonderStop) {
     const std::string go = "go ponder wtime 2000 btime 2000 winc 0 binc 0";
-    SessionResult hit = runUci({send("setoption name Ponder value true"),
-                                send("position fen " + Middlegame + " moves e1g1 f8c5"), send(go),
-                                send("isready", "info depth 4 "), send("ponderhit", "readyok\n"),
-                                send("isready", "bestmove ")});
+    SessionResult hit = runUci(
+        {send("setoption name Ponder value true"), send("position fen " + Middlegame + " moves e1g1 f8c5"), send(go),
+         send("isready", "info depth 4 "), send("ponderhit", "readyok\n"), send("isready", "bestmove ")});
     expectCleanExit(hit);
     std::string after = afterUciOk(hit.output);
     EXPECT_EQ(linesStartingWith(after, "bestmove ").size(), 1u) << after;
@@ -390,7 +391,8 @@ TEST(UciGo, EndOfInputAndQuit) {
     SessionResult ended = runUci({send("position fen " + Middlegame), send("go infinite")});
     expectCleanExit(ended);
     EXPECT_EQ(linesStartingWith(ended.output, "bestmove ").size(), 1u) << ended.output;
-    SessionResult quit = runUci({send("position fen " + Middlegame), send("go infinite"), send("quit", "info depth 3 ")});
+    SessionResult quit =
+        runUci({send("position fen " + Middlegame), send("go infinite"), send("quit", "info depth 3 ")});
     expectCleanExit(quit);
     EXPECT_TRUE(linesStartingWith(quit.output, "bestmove ").empty()) << quit.output;
 }
@@ -405,7 +407,8 @@ struct BadInputCase {
 const BadInputCase BadInputCases[] = {
     {"BadFen", "position fen 8/8/8 w - - 0 1", "info string illegal FEN, position unchanged: 8/8/8 w - - 0 1\n"},
     {"EmptyFen", "position fen", "info string illegal FEN, position unchanged: \n"},
-    {"IllegalMoveInList", "position startpos moves e2e4 e7e5 e1e3", "info string illegal move e1e3, position unchanged\n"},
+    {"IllegalMoveInList", "position startpos moves e2e4 e7e5 e1e3",
+     "info string illegal move e1e3, position unchanged\n"},
     {"NotAMove", "position startpos moves e2e4 xyz", "info string illegal move xyz, position unchanged\n"},
     {"SanIsNotCoordinates", "position startpos moves e4", "info string illegal move e4, position unchanged\n"},
     {"EmptyPosition", "position", "info string position needs startpos or fen: \n"},
@@ -427,8 +430,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, UciBadInput, testing::ValuesIn(BadInputCases), c
 
 TEST(UciInput, UnknownWordsAreSkippedAndOddLinesSurvived) {
     std::string binary("is\x01\xff\x80 ready\t\r", 13);
-    SessionResult result = runUciLines({"joho isready", std::string(5000, 'x'), binary, "", "  \t", "debug on",
-                                        "isready"});
+    SessionResult result =
+        runUciLines({"joho isready", std::string(5000, 'x'), binary, "", "  \t", "debug on", "isready"});
     expectCleanExit(result);
     EXPECT_EQ(linesStartingWith(result.output, "readyok").size(), 2u) << result.output;
     expectOnlyUciLines(result.output);
@@ -448,8 +451,9 @@ TEST(UciInput, LongGamesAndRepetitions) {
 
     // After Nf3 Nf6 Ng1 Ng8 twice the start has been seen three times, so
     // repeating it once more is a draw the search sees.
-    SessionResult repeated = runUciLines(
-        {"position startpos moves g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1", "go depth 4 searchmoves f6g8"});
+    SessionResult repeated =
+        runUciLines({"position startpos moves g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1",
+                     "go depth 4 searchmoves f6g8"});
     EXPECT_TRUE(contains(finalInfo(repeated.output), "score cp 0 ")) << repeated.output;
 }
 
@@ -463,21 +467,22 @@ TEST(UciBook, OwnBookDecides) {
     EXPECT_TRUE(contains(own.output, "info string Opening book (tavrik.tbk): 1 positions.\n")) << own.output;
     EXPECT_TRUE(contains(own.output, "info string book move\nbestmove e7e5\n")) << own.output;
 
-    SessionResult off = runUci({send("setoption name OwnBook value false"), send("position startpos moves e2e4"),
-                                send(go)}, {}, book);
+    SessionResult off =
+        runUci({send("setoption name OwnBook value false"), send("position startpos moves e2e4"), send(go)}, {}, book);
     EXPECT_FALSE(contains(off.output, "book move")) << off.output;
     EXPECT_EQ(field(finalInfo(off.output), "depth"), 3) << off.output;
 
-    SessionResult analysis = runUci({send("position startpos moves e2e4"), send("go infinite"),
-                                     send("stop", "info depth 3 ")}, {}, book);
+    SessionResult analysis =
+        runUci({send("position startpos moves e2e4"), send("go infinite"), send("stop", "info depth 3 ")}, {}, book);
     EXPECT_FALSE(contains(analysis.output, "book move")) << analysis.output;
 }
 
 // The book file option loads through the same loader as the setting.
 TEST(UciBook, BookFileOptionLoads) {
     const std::vector<std::pair<std::string, std::string>> book = {{"other.tbk", tbkBook("10 1.e4 e5\n")}};
-    SessionResult result = runUci({send("setoption name BookFile value other.tbk"), send("position startpos moves e2e4"),
-                                   send("go movetime 1000")}, {"bookfile=none"}, book);
+    SessionResult result = runUci({send("setoption name BookFile value other.tbk"),
+                                   send("position startpos moves e2e4"), send("go movetime 1000")},
+                                  {"bookfile=none"}, book);
     expectCleanExit(result);
     EXPECT_TRUE(contains(result.output, "info string Opening book (other.tbk): 1 positions.\n")) << result.output;
     EXPECT_EQ(lastBestMove(result.output), "bestmove e7e5") << result.output;

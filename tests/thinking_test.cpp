@@ -63,11 +63,14 @@ TEST_F(ThinkingTest, ConsoleLineShowsMarkerSignedScoreAndMilliseconds) {
     setLine({"e2e4", "e7e5", "g1f3"});
     startedAgo(0);
     std::string line = print(7, 35, ">>>");
-    EXPECT_TRUE(std::regex_match(line, std::regex(R"(  7 >>>    \+35 [ \d]{4}\d     56789  1\.e4 e5 2\.Nf3\n)"))) << line;
+    EXPECT_TRUE(std::regex_match(line, std::regex(R"(  7 >>>    \+35 [ \d]{4}\d     56789  1\.e4 e5 2\.Nf3\n)")))
+        << line;
     line = print(12, -250, "");
-    EXPECT_TRUE(std::regex_match(line, std::regex(R"( 12       -250 [ \d]{4}\d     56789  1\.e4 e5 2\.Nf3\n)"))) << line;
+    EXPECT_TRUE(std::regex_match(line, std::regex(R"( 12       -250 [ \d]{4}\d     56789  1\.e4 e5 2\.Nf3\n)")))
+        << line;
     line = print(3, 0, "--");
-    EXPECT_TRUE(std::regex_match(line, std::regex(R"(  3 --      \+0 [ \d]{4}\d     56789  1\.e4 e5 2\.Nf3\n)"))) << line;
+    EXPECT_TRUE(std::regex_match(line, std::regex(R"(  3 --      \+0 [ \d]{4}\d     56789  1\.e4 e5 2\.Nf3\n)")))
+        << line;
 }
 
 TEST_F(ThinkingTest, InterfaceLineShowsCentisecondsAndNoMarker) {

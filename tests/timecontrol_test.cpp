@@ -67,15 +67,9 @@ TEST(AllocateTime, AbsurdSettingsNeitherTrapNorDivideByZero) {
     enginetest::EnginePtr engine = enginetest::makeEngine();
     TimeControl saved = timeControl;
     const TimeControl cases[] = {
-        {-1, 30000, 4000, 0, false},
-        {-40, 30000, 4000, 0, false},
-        {1, 30000, 4000, 0, false},
-        {0, 2147483647, 4000, 0, false},
-        {0, -2147483647, 4000, 0, false},
-        {0, 30000, 4000, 2147483647, false},
-        {0, 30000, 4000, -5, false},
-        {0, -214748360, 4000, 5, false},
-        {0, 214748364, 4000, 2147483, false},
+        {-1, 30000, 4000, 0, false},     {-40, 30000, 4000, 0, false},     {1, 30000, 4000, 0, false},
+        {0, 2147483647, 4000, 0, false}, {0, -2147483647, 4000, 0, false}, {0, 30000, 4000, 2147483647, false},
+        {0, 30000, 4000, -5, false},     {0, -214748360, 4000, 5, false},  {0, 214748364, 4000, 2147483, false},
     };
     for (const TimeControl& tc : cases) {
         timeControl = tc;

@@ -110,7 +110,7 @@ TEST_F(TransTableTest, DepthDecidesBetweenHitShallowAndTooShallow) {
         int score;
     };
     // The move is handed out in every case, the score only on a hit.
-    const Case cases[] = {{1, UpperBound, 10}, {3, UpperBound, 10}, {4, NoBound, -12345},
+    const Case cases[] = {{1, UpperBound, 10},  {3, UpperBound, 10},     {4, NoBound, -12345},
                           {5, NoBound, -12345}, {6, TooShallow, -12345}, {40, TooShallow, -12345}};
     for (const Case& c : cases) {
         Probe result = probe(*engine, c.depth);
@@ -167,8 +167,11 @@ TEST_F(TransTableTest, MateScoresAreStoredAsDistancesFromTheNode) {
     };
     // A mate 7 plies from the root seen at ply 3 is 4 plies from the node;
     // seen from ply 1 the same mate is 5 plies away, 32000 - 6.
-    const Case cases[] = {{3, 32000 - 7, 1, 32000 - 5}, {3, -32000 + 7, 1, -32000 + 5},
-                          {0, 32000 - 3, 4, 32000 - 7}, {2, 31914, 6, 31914}, {2, -31914, 6, -31914}};
+    const Case cases[] = {{3, 32000 - 7, 1, 32000 - 5},
+                          {3, -32000 + 7, 1, -32000 + 5},
+                          {0, 32000 - 3, 4, 32000 - 7},
+                          {2, 31914, 6, 31914},
+                          {2, -31914, 6, -31914}};
     for (const Case& c : cases) {
         engine->ply = c.storePly;
         storeTransTable(*engine, 5, ExactScore, c.score, nullptr, false);
@@ -187,13 +190,21 @@ TEST_F(TransTableTest, NoScoreBeyondTheQuickestMatesIsStored) {
         bool stored;
     };
     const Case cases[] = {
-        {0, LowerBound, 32001, false},       {0, LowerBound, 32000, false},  {5, LowerBound, 32000 - 5, false},
-        {20, LowerBound, 32000 - 12, false}, {5, ExactScore, 32000 - 5, false}, {0, UpperBound, -32001, false},
-        {3, UpperBound, -32000 + 4, false},  {3, ExactScore, -32000 + 3, false},
+        {0, LowerBound, 32001, false},
+        {0, LowerBound, 32000, false},
+        {5, LowerBound, 32000 - 5, false},
+        {20, LowerBound, 32000 - 12, false},
+        {5, ExactScore, 32000 - 5, false},
+        {0, UpperBound, -32001, false},
+        {3, UpperBound, -32000 + 4, false},
+        {3, ExactScore, -32000 + 3, false},
         // A mate in one, being mated after one's own move, and bounds that
         // only say what every position has (true, kept as they are).
-        {5, LowerBound, 32000 - 6, true},    {5, UpperBound, -32000 + 7, true}, {2, UpperBound, 32000 - 1, true},
-        {3, LowerBound, -32001, true},       {0, LowerBound, 100, true},
+        {5, LowerBound, 32000 - 6, true},
+        {5, UpperBound, -32000 + 7, true},
+        {2, UpperBound, 32000 - 1, true},
+        {3, LowerBound, -32001, true},
+        {0, LowerBound, 100, true},
     };
     for (const Case& c : cases) {
         resizeTransTable(*engine, 32);

@@ -34,9 +34,15 @@ struct NumberField {
 
 // In the order storeNumber takes them: by colour, White first.
 constexpr NumberField NumberFields[] = {
-    {"wtime", INT32_MIN, INT32_MAX}, {"btime", INT32_MIN, INT32_MAX}, {"winc", 0, INT32_MAX},
-    {"binc", 0, INT32_MAX},          {"movestogo", 0, INT32_MAX},     {"movetime", 0, INT32_MAX},
-    {"depth", 0, MaxPly},            {"nodes", 0, INT64_MAX},         {"mate", 0, MaxPly},
+    {"wtime", INT32_MIN, INT32_MAX},
+    {"btime", INT32_MIN, INT32_MAX},
+    {"winc", 0, INT32_MAX},
+    {"binc", 0, INT32_MAX},
+    {"movestogo", 0, INT32_MAX},
+    {"movetime", 0, INT32_MAX},
+    {"depth", 0, MaxPly},
+    {"nodes", 0, INT64_MAX},
+    {"mate", 0, MaxPly},
 };
 
 void storeNumber(GoRequest& request, int field, int64_t number) {
@@ -82,9 +88,12 @@ void readGo(Board& board, const char* arguments, GoRequest& request) {
     const char* token = skipBlanks(arguments);
     while (*token != 0) {
         const char* next = skipBlanks(tokenEnd(token));
-        if (tokenIs(token, "infinite")) request.infinite = true;
-        else if (tokenIs(token, "ponder")) request.ponder = true;
-        else if (tokenIs(token, "searchmoves")) next = readSearchMoves(board, next, request);
+        if (tokenIs(token, "infinite"))
+            request.infinite = true;
+        else if (tokenIs(token, "ponder"))
+            request.ponder = true;
+        else if (tokenIs(token, "searchmoves"))
+            next = readSearchMoves(board, next, request);
         for (int field = 0; field < int(sizeof NumberFields / sizeof NumberFields[0]); ++field) {
             if (!tokenIs(token, NumberFields[field].name)) continue;
             int64_t number = 0;

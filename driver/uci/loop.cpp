@@ -81,10 +81,17 @@ struct UciCommand {
 };
 
 constexpr UciCommand UciCommands[] = {
-    {"uci", runUciCommand, false},      {"isready", answerReady, false}, {"debug", ignoreCommand, false},
-    {"register", ignoreCommand, false}, {"setoption", runSetOption, false}, {"ucinewgame", startNewGame, true},
-    {"position", runPosition, true},    {"go", startGo, true},           {"stop", stop, false},
-    {"ponderhit", ponderHit, false},    {"quit", quit, false},
+    {"uci", runUciCommand, false},
+    {"isready", answerReady, false},
+    {"debug", ignoreCommand, false},
+    {"register", ignoreCommand, false},
+    {"setoption", runSetOption, false},
+    {"ucinewgame", startNewGame, true},
+    {"position", runPosition, true},
+    {"go", startGo, true},
+    {"stop", stop, false},
+    {"ponderhit", ponderHit, false},
+    {"quit", quit, false},
 };
 
 const UciCommand* findUciCommand(const char* token) {

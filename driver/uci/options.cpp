@@ -33,9 +33,12 @@ const char* checkText(bool on) { return on ? "true" : "false"; }
 
 // The protocol writes checks as true or false and spins as plain numbers.
 bool readCheck(const OptionValue& value, bool& on) {
-    if (strcmp(value.text, "true") == 0) on = true;
-    else if (strcmp(value.text, "false") == 0) on = false;
-    else return false;
+    if (strcmp(value.text, "true") == 0)
+        on = true;
+    else if (strcmp(value.text, "false") == 0)
+        on = false;
+    else
+        return false;
     return true;
 }
 
@@ -114,10 +117,14 @@ bool setBookFile(SearchEngine&, const OptionValue& value) {
 }
 
 constexpr UciOption UciOptionTable[] = {
-    {"Hash", SpinOption, setHash},           {"PawnHash", SpinOption, setPawnHash},
-    {"Clear Hash", ButtonOption, clearHash}, {"Ponder", CheckOption, setPonder},
-    {"OwnBook", CheckOption, setOwnBook},    {"BookFile", StringOption, setBookFile},
-    {"Pruning", CheckOption, setPruning},    {"UseIID", CheckOption, setUseIid},
+    {"Hash", SpinOption, setHash},
+    {"PawnHash", SpinOption, setPawnHash},
+    {"Clear Hash", ButtonOption, clearHash},
+    {"Ponder", CheckOption, setPonder},
+    {"OwnBook", CheckOption, setOwnBook},
+    {"BookFile", StringOption, setBookFile},
+    {"Pruning", CheckOption, setPruning},
+    {"UseIID", CheckOption, setUseIid},
     {"UCI_AnalyseMode", CheckOption, setAnalyseMode},
 };
 

@@ -34,9 +34,9 @@ bool sameArray(const T (&a)[Size], const T (&b)[Size]) {
             return ::testing::AssertionFailure() << "pieceCount[" << c << "]";
         for (uint32_t i = 0; i < expected.pieceCount[c] && i < 16; ++i)
             if (expected.pieceList[c][i] != actual.pieceList[c][i])
-                return ::testing::AssertionFailure() << "pieceList[" << c << "][" << i << "]: "
-                                                     << squareName(expected.pieceList[c][i]) << " vs "
-                                                     << squareName(actual.pieceList[c][i]);
+                return ::testing::AssertionFailure()
+                       << "pieceList[" << c << "][" << i << "]: " << squareName(expected.pieceList[c][i]) << " vs "
+                       << squareName(actual.pieceList[c][i]);
     }
     for (int s = 0; s < 64; ++s)
         if (expected.squares[s] != Empty && expected.listIndex[s] != actual.listIndex[s])
@@ -49,8 +49,8 @@ bool sameArray(const T (&a)[Size], const T (&b)[Size]) {
         return ::testing::AssertionFailure() << "antiDiagCount";
     if (!sameArray(expected.colourCount, actual.colourCount)) return ::testing::AssertionFailure() << "colourCount";
     if (expected.epSquare != actual.epSquare)
-        return ::testing::AssertionFailure() << "epSquare: " << squareName(expected.epSquare) << " vs "
-                                             << squareName(actual.epSquare);
+        return ::testing::AssertionFailure()
+               << "epSquare: " << squareName(expected.epSquare) << " vs " << squareName(actual.epSquare);
     if (expected.sideToMove != actual.sideToMove) return ::testing::AssertionFailure() << "sideToMove";
     if (expected.halfMoveClock != actual.halfMoveClock) return ::testing::AssertionFailure() << "halfMoveClock";
     if (expected.plyNumber != actual.plyNumber) return ::testing::AssertionFailure() << "plyNumber";

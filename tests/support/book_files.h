@@ -99,8 +99,8 @@ inline bool decodeBook(const Bytes& bytes, std::vector<Record>& records) {
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t delta, weight;
         if (!varint(delta) || at + 4 > bytes.size()) return false;
-        uint32_t bookKey = uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
-                           uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        uint32_t bookKey =
+            uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
         at += 4;
         if (!varint(weight)) return false;
         checkKey += delta;

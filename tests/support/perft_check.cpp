@@ -13,8 +13,7 @@ namespace {
 
 bool isCapture(const Move& move) {
     // En passant is generated onto an empty square.
-    return move.capturedPiece != Empty ||
-           (pieceType(move.movingPiece) == Pawn && fileOf(move.from) != fileOf(move.to));
+    return move.capturedPiece != Empty || (pieceType(move.movingPiece) == Pawn && fileOf(move.from) != fileOf(move.to));
 }
 
 std::string listText(const MoveList& list) {
@@ -101,8 +100,10 @@ std::string mirrorFen(const std::string& fen) {
     std::string ranks[8], mirrored;
     int rank = 0;
     for (char c : placement) {
-        if (c == '/') ++rank;
-        else if (rank < 8) ranks[rank] += char(std::isupper(c) ? std::tolower(c) : std::toupper(c));
+        if (c == '/')
+            ++rank;
+        else if (rank < 8)
+            ranks[rank] += char(std::isupper(c) ? std::tolower(c) : std::toupper(c));
     }
     for (int r = 7; r >= 0; --r) mirrored += ranks[r] + (r > 0 ? "/" : "");
     std::string swappedCastling;
