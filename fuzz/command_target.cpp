@@ -59,13 +59,7 @@ void checkAnswersPing(SearchEngine& engine) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool ready = false;
-    if (!ready) {
-        fuzz::setUpProcess();
-        fuzz::setUpEngineFiles();
-        ready = true;
-    }
-    fuzz::resetGlobals();
+    fuzz::prepareInput();
     SearchEngine& engine = fuzz::freshEngine();
     // The end of the stream reads as empty lines: the interpreter would end
     // the process at the end of its input.

@@ -115,6 +115,8 @@ void takeDown(SearchEngine& engine) {
     engine.~SearchEngine();
 }
 
+namespace {
+
 void resetGlobals() {
     resetDriverState(driverState);
     resetTimeControl(timeControl);
@@ -134,6 +136,18 @@ void setUpEngineFiles() {
     makeBook(scratchFile("openings.txt").c_str());
     openingBook = scratchFile("openings.tbk");
     if (loadBook(openingBook.c_str()) == 0) fail("the opening book did not load");
+}
+
+}  // namespace
+
+void prepareInput() {
+    static bool ready = false;
+    if (!ready) {
+        setUpProcess();
+        setUpEngineFiles();
+        ready = true;
+    }
+    resetGlobals();
 }
 
 std::string bookPath() { return openingBook; }

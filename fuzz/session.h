@@ -40,12 +40,11 @@ void stopStream();  // standard input again
 // driver sets it up, with every search held to about a thousand nodes.
 SearchEngine& freshEngine();
 void takeDown(SearchEngine& engine);
-void resetGlobals();
 
-// Once per process: files the commands may name (lines.txt, positions.fen)
-// in the scratch directory, and the engine's own opening book built there
-// and loaded.
-void setUpEngineFiles();
+// Before each input: once per process the scratch directory, the files the
+// commands may name (lines.txt, positions.fen) and the engine's own opening
+// book built there and loaded; then every global back to its start value.
+void prepareInput();
 std::string bookPath();
 
 // Both Boards consistent and alike, the game record and history in step,

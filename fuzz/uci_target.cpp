@@ -101,13 +101,7 @@ void checkAnswersIsReady(SearchEngine& engine) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool ready = false;
-    if (!ready) {
-        fuzz::setUpProcess();
-        fuzz::setUpEngineFiles();
-        ready = true;
-    }
-    fuzz::resetGlobals();
+    fuzz::prepareInput();
     resetUci();
     engineConfig.hash = 1;  // what "Clear Hash" sizes the table to
     SearchEngine& engine = fuzz::freshEngine();
