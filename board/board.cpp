@@ -20,6 +20,7 @@ void initBoard(Board& board) {
     board.squares[65] = 0;
     board.occupied = 0;
     std::memset(board.pieceBits, 0, sizeof board.pieceBits);
+    board.colourBits[White] = board.colourBits[Black] = 0;
     board.ownMoves.reset();
 }
 
@@ -51,4 +52,5 @@ void copyPosition(Board& destination, const Board& source) {
     destination.pawnKey = source.pawnKey;
     destination.occupied = source.occupied;
     std::memcpy(destination.pieceBits, source.pieceBits, sizeof source.pieceBits);
+    std::memcpy(destination.colourBits, source.colourBits, sizeof source.colourBits);
 }

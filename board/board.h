@@ -38,6 +38,7 @@ struct Board {
     uint32_t pawnKey;
     Bitboard occupied;                   // derived from squares, kept in step with it
     Bitboard pieceBits[16];              // by piece code, derived the same way; Empty's row stays 0
+    Bitboard colourBits[2];              // by colour, derived the same way
     std::unique_ptr<MoveList> ownMoves;  // scratch list, created on first use
 };
 
@@ -95,6 +96,7 @@ inline void placePiece(Board& board, int code, int square) {
     board.squares[square] = uint8_t(code);
     board.occupied |= squareBit(square);
     board.pieceBits[code] |= squareBit(square);
+    board.colourBits[pieceColour(code)] |= squareBit(square);
     ++board.rankCount[code][rank];
     ++board.fileCount[code][file];
     ++board.diagCount[code][rank + file];
@@ -109,6 +111,7 @@ inline void removePiece(Board& board, int code, int square) {
     board.squares[square] = Empty;
     board.occupied &= ~squareBit(square);
     board.pieceBits[code] &= ~squareBit(square);
+    board.colourBits[pieceColour(code)] &= ~squareBit(square);
     --board.rankCount[code][rank];
     --board.fileCount[code][file];
     --board.diagCount[code][rank + file];
@@ -134,6 +137,9 @@ inline void editSquare(Board& board, int square, int code) {
     board.pieceBits[board.squares[square]] &= ~bit;
     board.pieceBits[code] |= bit;
     board.pieceBits[Empty] = 0;
+    board.colourBits[White] &= ~bit;
+    board.colourBits[Black] &= ~bit;
+    if (code != Empty) board.colourBits[pieceColour(code)] |= bit;
     board.squares[square] = uint8_t(code);
     board.occupied = code == Empty ? board.occupied & ~bit : board.occupied | bit;
 }

@@ -21,6 +21,7 @@ struct Recount {
     uint32_t pawnKey;
     Bitboard occupied;
     Bitboard pieceBits[16];
+    Bitboard colourBits[2];
 };
 
 bool isPieceCode(int code) { return code != Empty && code >= 1 && code <= 14 && code != 8; }
@@ -34,6 +35,7 @@ bool recount(const Board& board, Recount& r) {
         int rank = rankOf(s), file = fileOf(s);
         r.occupied |= squareBit(s);
         r.pieceBits[code] |= squareBit(s);
+        r.colourBits[pieceColour(code)] |= squareBit(s);
         ++r.pieceCount[pieceColour(code)];
         ++r.codeCount[code];
         ++r.rankCount[code][rank];
@@ -88,5 +90,6 @@ bool boardIsConsistent(const Board& board) {
     // With the counts equal, distinct list slots cover every piece exactly once.
     if (!pieceListAgrees(board, White) || !pieceListAgrees(board, Black)) return false;
     if (std::memcmp(board.pieceBits, r.pieceBits, sizeof r.pieceBits) != 0) return false;
+    if (board.colourBits[White] != r.colourBits[White] || board.colourBits[Black] != r.colourBits[Black]) return false;
     return board.key == r.key && board.pawnKey == r.pawnKey && board.occupied == r.occupied;
 }

@@ -57,6 +57,7 @@ void clearBoard(Board& board) {
     board.pawnKey = 0;
     board.occupied = 0;
     std::memset(board.pieceBits, 0, sizeof board.pieceBits);
+    board.colourBits[White] = board.colourBits[Black] = 0;
 }
 
 void setStartPosition(Board& board) {

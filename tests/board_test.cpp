@@ -177,6 +177,7 @@ TEST_F(BoardTest, ConsistencyCheckCatchesEachKindOfSlip) {
         {"pawnKey", [](Board& b) { b.pawnKey ^= 0x80000000u; }},
         {"occupancy", [](Board& b) { b.occupied ^= squareBit(sq("e4")); }},
         {"pieceBits", [](Board& b) { b.pieceBits[BN] ^= squareBit(sq("b8")) | squareBit(sq("c6")); }},
+        {"colourBits", [](Board& b) { b.colourBits[Black] ^= squareBit(sq("b8")) | squareBit(sq("c6")); }},
         {"listIndex", [](Board& b) { b.listIndex[sq("b2")] = 3; }},
         {"pieceList points at an enemy", [](Board& b) { b.pieceList[White][9] = sq("b7"); }},
         {"king not first",
