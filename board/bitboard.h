@@ -38,6 +38,37 @@ constexpr SquareSets buildKnightMask() {
     return t;
 }
 
+constexpr SquareSets buildKingMask() {
+    SquareSets t{};
+    for (int s = 0; s < 64; ++s)
+        for (uint8_t d : AllDirections)
+            if (Neighbour[s][d] != NoSquare) t[s] |= squareBit(Neighbour[s][d]);
+    return t;
+}
+
+constexpr SquareSets buildLines(const RayTable& rays, const uint8_t (&directions)[4]) {
+    SquareSets t{};
+    for (int s = 0; s < 64; ++s)
+        for (uint8_t d : directions) t[s] |= rays[s][d];
+    return t;
+}
+
+using PawnTable = std::array<SquareSets, 2>;
+
+// White pawns take towards NW and NE, black ones towards SW and SE.
+constexpr PawnTable buildPawnAttacks() {
+    PawnTable t{};
+    constexpr uint8_t takes[2][2] = {{NW, NE}, {SW, SE}};
+    for (int c = 0; c < 2; ++c)
+        for (int s = 0; s < 64; ++s)
+            for (uint8_t d : takes[c])
+                if (Neighbour[s][d] != NoSquare) t[c][s] |= squareBit(Neighbour[s][d]);
+    return t;
+}
+
+constexpr uint8_t StraightDirections[4] = {N, S, W, E};
+constexpr uint8_t DiagonalDirections[4] = {NW, SW, NE, SE};
+
 }  // namespace bitboard_detail
 
 // RayMask[s][d]: the squares from s (itself excluded) to the edge in direction d;
@@ -47,6 +78,25 @@ constexpr bitboard_detail::RayTable RayMask = bitboard_detail::buildRayMask();
 // KnightMask[s]: the squares a knight on s reaches; empty for the off-board rows.
 constexpr bitboard_detail::SquareSets KnightMask = bitboard_detail::buildKnightMask();
 
+// KingMask[s]: the squares a king on s reaches; empty for the off-board rows.
+constexpr bitboard_detail::SquareSets KingMask = bitboard_detail::buildKingMask();
+
+// StraightLines[s], DiagonalLines[s]: every square a rook, or a bishop, on s
+// would reach on an empty board.
+constexpr bitboard_detail::SquareSets StraightLines =
+    bitboard_detail::buildLines(RayMask, bitboard_detail::StraightDirections);
+constexpr bitboard_detail::SquareSets DiagonalLines =
+    bitboard_detail::buildLines(RayMask, bitboard_detail::DiagonalDirections);
+
+// PawnAttacks[c][s]: the squares a pawn of colour c on s takes on; so the
+// pawns of c that attack s stand on PawnAttacks[c ^ 1][s].
+constexpr bitboard_detail::PawnTable PawnAttacks = bitboard_detail::buildPawnAttacks();
+
+static_assert(KingMask[0] == (squareBit(1) | squareBit(8) | squareBit(9)) && KingMask[NoSquare] == 0, "KingMask");
+static_assert(StraightLines[0] == 0x01010101010101feull && DiagonalLines[0] == 0x8040201008040200ull, "lines");
+static_assert(PawnAttacks[0][8] == squareBit(17) && PawnAttacks[1][17] == (squareBit(8) | squareBit(10)) &&
+                  PawnAttacks[0][63] == 0 && PawnAttacks[1][NoSquare] == 0,
+              "PawnAttacks");
 static_assert(KnightMask[0] == (squareBit(10) | squareBit(17)) && KnightMask[NoSquare] == 0, "KnightMask");
 static_assert(RayMask[0][NE] == 0x8040201008040200ull && RayMask[7][E] == 0 && RayMask[8][S] == 1, "RayMask");
 

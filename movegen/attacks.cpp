@@ -71,15 +71,6 @@ int attackersOf(const Board& board, int colour, int square, AttackerList* list) 
     return int(list->count);
 }
 
-bool squareAttacked(const Board& board, int colour, int square) {
-    bool found = false;
-    visitAttackers(board, colour, square, [&](int) {
-        found = true;
-        return true;
-    });
-    return found;
-}
-
 int isAttacked(const Board& board, int square) { return attackersOf(board, board.sideToMove ^ 1, square, nullptr); }
 
 bool attackedAfter(Board& board, int from, int to, int taken, int square) {

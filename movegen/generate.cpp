@@ -96,12 +96,12 @@ void generateMoves(Board& board, MoveList* target, int selector, int mode, bool 
     list.count = 0;
     computePins(board);
     const int side = board.sideToMove;
-    if (checkTest) {
+    // The yes/no test is cheap; the ordered list of checkers only in check.
+    if (checkTest && squareAttacked(board, side ^ 1, board.pieceList[side][0])) {
         AttackerList attackers;
-        if (attackersOf(board, side ^ 1, board.pieceList[side][0], &attackers) != 0) {
-            generateEvasions(board, list, selector, mode, attackers);
-            return;
-        }
+        attackersOf(board, side ^ 1, board.pieceList[side][0], &attackers);
+        generateEvasions(board, list, selector, mode, attackers);
+        return;
     }
     const bool quiets = (mode & GenQuiets) != 0;
     if (side == White)

@@ -8,10 +8,6 @@ bool besideEnemyKing(const Board& board, int square) {
     return squareDistance(square, board.pieceList[board.sideToMove ^ 1][0]) <= 1;
 }
 
-// With the king lifted off its square, a slider checking along a line also
-// covers the square behind the king on that line.
-bool kingStepAttacked(Board& board, int from, int to) { return attackedAfter(board, from, to, to, to); }
-
 struct CastlingGeometry {
     uint8_t kingHome;
     uint8_t queensideRight;
@@ -25,17 +21,18 @@ constexpr CastlingGeometry CastlingGeometries[2] = {
 
 }  // namespace
 
+// Targets come lowest square first, the order of KingTargets.
 void generateKingMoves(Board& board, MoveList& list, int mode) {
-    const int enemy = board.sideToMove ^ 1;
-    const int from = board.pieceList[board.sideToMove][0];
+    const int side = board.sideToMove, enemy = side ^ 1;
+    const int from = board.pieceList[side][0];
     const int king = board.squares[from];
-    const bool quiets = (mode & GenQuiets) != 0;
-    for (const uint8_t* t = KingTargets[from]; *t != NoSquare; ++t) {
-        const int code = board.squares[*t];
-        const int colour = ContentColour[code];
-        if (colour != enemy && (!quiets || colour != EmptyColour)) continue;
-        if (besideEnemyKing(board, *t) || kingStepAttacked(board, from, *t)) continue;
-        appendMove(list, king, from, *t, code, Empty);
+    const int enemyKing = board.pieceList[enemy][0];
+    const Bitboard open = (mode & GenQuiets) != 0 ? ~board.colourBits[side] : board.colourBits[enemy];
+    Bitboard targets = KingMask[from] & open & ~(KingMask[enemyKing] | squareBit(enemyKing));
+    const Bitboard withoutKing = board.occupied & ~squareBit(from);
+    while (targets != 0) {
+        const int t = takeLowest(targets);
+        if (!attackedThrough(board, enemy, t, withoutKing)) appendMove(list, king, from, t, board.squares[t], Empty);
     }
 }
 
