@@ -66,8 +66,9 @@ static_assert(sizeof(TransEntry) == 16, "TransEntry is a 16-byte entry");
 
 struct TransTable {
     uint32_t entryCount;
-    TransEntry* entries;  // inside `block`, on a cache-line boundary
-    void* block;          // the allocation, freed on resize
+    uint64_t indexMultiplier;  // for fastRemainder by entryCount
+    TransEntry* entries;       // inside `block`, on a cache-line boundary
+    void* block;               // the allocation, freed on resize
 };
 
 struct SearchEngine;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "board/remainder.h"
 #include "search/engine.h"
 
 namespace {
@@ -46,6 +47,9 @@ void* backWithHugePages(void* start, uint64_t bytes) {
     return start;
 }
 
+void setIndexMultiplier(TransTable& table) { table.indexMultiplier = remainderMultiplier(table.entryCount); }
+void setIndexMultiplier(PawnTable&) {}
+
 // The entry count is computed in 64 bits and kept even, so the second entry
 // of a bucket always lies inside the table. When the memory cannot be had,
 // the table shrinks by halves until it can, down to no table at all.
@@ -71,6 +75,7 @@ void allocateTable(Table& table, uint64_t kilobytes) {
         count = (count / 2) & ~1u;
     }
     table.entryCount = count;
+    setIndexMultiplier(table);
     if (!table.block) return;
     const uintptr_t start = (reinterpret_cast<uintptr_t>(table.block) + alignment - 1) & ~uintptr_t(alignment - 1);
     void* entries = reinterpret_cast<void*>(start);
@@ -81,7 +86,8 @@ void allocateTable(Table& table, uint64_t kilobytes) {
 uint32_t tableKey(const Board& board) { return board.sideToMove == Black ? ~board.key : board.key; }
 
 TransEntry* bucketOf(const SearchEngine& engine, uint32_t k) {
-    uint32_t slot = (k % engine.transTable.entryCount) & ~1u;
+    const TransTable& table = engine.transTable;
+    uint32_t slot = fastRemainder(k, table.entryCount, table.indexMultiplier) & ~1u;
     return &engine.transTable.entries[slot];
 }
 

@@ -2,6 +2,7 @@
 // bucket and the mate-score adjustment between plies.
 #include <gtest/gtest.h>
 
+#include "board/remainder.h"
 #include "search/engine.h"
 #include "tests/support/engine_fixture.h"
 
@@ -262,6 +263,7 @@ TEST_F(TransTableTest, EnPassantSquareIsPartOfTheEntry) {
 // shallower first, then the shallower of the current search.
 TEST_F(TransTableTest, ReplacementPrefersOldThenShallowEntries) {
     engine->transTable.entryCount = 2;
+    engine->transTable.indexMultiplier = remainderMultiplier(2);
     const char* const positions[] = {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", "4k3/8/8/8/8/8/8/1R2K3 w - - 0 1",
                                      "4k3/8/8/8/8/8/8/2R1K3 w - - 0 1", "4k3/8/8/8/8/8/8/3RK3 w - - 0 1",
                                      "4k3/8/8/8/8/8/8/4K2R w - - 0 1"};
@@ -299,4 +301,21 @@ TEST(PackMove, PacksSquaresAndPromotionType) {
     EXPECT_EQ(packMove(move), (52 << 10) | (60 << 4) | Queen);
     move.promotion = Empty;
     EXPECT_EQ(packMove(move) & 15, 7);
+}
+
+// The table index must be the plain remainder, or the same key would find
+// another bucket than it always has: over the table sizes the engine makes
+// (even entry counts, the largest 0xFFFFFFFE) and keys from both ends.
+TEST(TableIndex, RemainderWithoutDivisionIsTheRemainder) {
+    const uint32_t divisors[] = {2, 4, 6, 65536, 1048576, 1000000, 174762, 0x7FFFFFFE, 0xFFFFFFFE};
+    uint32_t key = 0x9E3779B9u;
+    for (uint32_t divisor : divisors) {
+        const uint64_t multiplier = remainderMultiplier(divisor);
+        for (uint32_t n : {0u, 1u, divisor - 1, divisor, divisor + 1, 0xFFFFFFFFu, 0xFFFFFFFEu})
+            EXPECT_EQ(fastRemainder(n, divisor, multiplier), n % divisor) << n << " % " << divisor;
+        for (int i = 0; i < 100000; ++i) {
+            key = key * 1664525u + 1013904223u;
+            ASSERT_EQ(fastRemainder(key, divisor, multiplier), key % divisor) << key << " % " << divisor;
+        }
+    }
 }
