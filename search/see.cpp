@@ -184,6 +184,24 @@ int32_t resolve(Exchange& x, int moverType, int32_t captured) {
     return gains[0];
 }
 
+// Whether the opponent has anything that could take back on `to`, with a
+// margin: a slider anywhere on a line from `to` counts, blocked or not.
+// Without one there is no recapture and no early answer, so the exchange
+// is the first capture alone.
+bool mayRecapture(const Board& b, int to, int opponent) {
+    const int pawn = makePiece(opponent, Pawn);
+    const uint8_t left = opponent == Black ? NW : SW, right = opponent == Black ? NE : SE;
+    if (b.squares[Neighbour[to][left]] == pawn || b.squares[Neighbour[to][right]] == pawn) return true;
+    if (squareDistance(b.pieceList[opponent][0], to) <= 1) return true;
+    if (b.pieceBits[makePiece(opponent, Knight)] & KnightMask[to]) return true;
+    const auto& rays = RayMask[to];
+    const Bitboard queens = b.pieceBits[makePiece(opponent, Queen)];
+    const Bitboard straight = queens | b.pieceBits[makePiece(opponent, Rook)];
+    const Bitboard diagonal = queens | b.pieceBits[makePiece(opponent, Bishop)];
+    return ((rays[W] | rays[E] | rays[N] | rays[S]) & straight) != 0 ||
+           ((rays[NW] | rays[NE] | rays[SW] | rays[SE]) & diagonal) != 0;
+}
+
 }  // namespace
 
 int staticExchange(SearchEngine& engine, int from, int to) {
@@ -196,6 +214,10 @@ int staticExchange(SearchEngine& engine, int from, int to) {
     Exchange x(board, from, to, pieceColour(mover), captured - ExchangeValue[moverType]);
     // Winning more than a minor piece outright: no recapture can undo it.
     if (x.gain > 300 && moverType != Rook) return x.gain;
+    if (!mayRecapture(board, to, 1 - x.moverColour)) {
+        const bool promotes = moverType == Pawn && (rankOf(to) == 0 || rankOf(to) == 7);
+        return captured + (promotes ? PromotionGain : 0);
+    }
 
     addPawns(x);
     if (x.gain < -100 && x.side[1 - x.moverColour].count > 0) return x.gain;

@@ -38,6 +38,7 @@ TEST(StaticExchange, WorkedExchanges) {
         {"without the queen the knight is lost", "3r3k/3r4/8/3p4/5N2/8/3R4/7K w - - 0 1", "f4", "d5", -200},
         {"bishop behind a guarding pawn joins", "7k/5b2/4p3/3n4/8/2N1N3/8/K7 w - - 0 1", "e3", "d5", 0},
         {"without it the knight wins a pawn", "7k/8/4p3/3n4/8/2N1N3/8/K7 w - - 0 1", "e3", "d5", 100},
+        {"a rook behind its own pawn guards nothing", "3rk3/8/3p4/3n3R/8/8/8/4K3 w - - 0 1", "h5", "d5", 300},
         {"rook behind the moving rook is found", "3rk3/8/8/3p4/8/8/3R4/3R3K w - - 0 1", "d2", "d5", 100},
     };
     auto engine = enginetest::makeEngine();
