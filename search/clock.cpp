@@ -2,21 +2,11 @@
 #include "board/wallclock.h"
 #include "search/search.h"
 
-namespace {
-
-// The clock and the input are looked at once per this many nodes, so the
-// cost of the stop test is one flag and one counter test at other nodes.
-constexpr uint32_t PollInterval = 1024;
-
-}  // namespace
-
 void setStartTimeNow(SearchEngine& engine) { engine.startMs = wallClockMilliseconds(); }
 
 int elapsedMs(const SearchEngine& engine) { return int32_t(wallClockMilliseconds() - engine.startMs); }
 
-bool timeUp(SearchEngine& engine) {
-    if (engine.stopRequested) return true;
-    if (engine.nodeCount % PollInterval != 0) return false;
+bool pollStop(SearchEngine& engine) {
     int32_t limit = engine.useShortLimit      ? engine.shortLimitMs
                     : engine.useExtendedLimit ? engine.extendedLimitMs
                                               : engine.normalLimitMs;

@@ -35,7 +35,14 @@ unsigned repetitionCount(const SearchEngine& engine);
 
 // Search clock and stop test.
 int elapsedMs(const SearchEngine& engine);
-bool timeUp(SearchEngine& engine);
+// The clock and the input are looked at once per this many nodes, so the
+// cost of the stop test is one flag and one counter test at other nodes.
+constexpr uint32_t PollInterval = 1024;
+bool pollStop(SearchEngine& engine);  // the clock, the input and the node limit
+inline bool timeUp(SearchEngine& engine) {
+    if (engine.stopRequested) return true;
+    return engine.nodeCount % PollInterval == 0 && pollStop(engine);
+}
 void setStartTimeNow(SearchEngine& engine);
 
 // Thinking output; marker is "", "++", "--" or ">>>".
