@@ -31,14 +31,17 @@ int findMove(const MoveList& list, const Move& move) {
     return -1;
 }
 
+// The first of the highest scores: the scan is written without a branch on
+// the comparison, whose outcome no predictor can guess.
 void selectBest(MoveList& list, int index) {
     int best = index;
     int32_t bestScore = list.moves[index].score;
-    for (int i = index + 1; i < int(list.count); ++i)
-        if (list.moves[i].score > bestScore) {
-            best = i;
-            bestScore = list.moves[i].score;
-        }
+    for (int i = index + 1; i < int(list.count); ++i) {
+        const int32_t score = list.moves[i].score;
+        const bool higher = score > bestScore;
+        best = higher ? i : best;
+        bestScore = higher ? score : bestScore;
+    }
     if (best != index) exchange(list, index, best);
 }
 
