@@ -31,35 +31,51 @@ inline Move* putPromotions(Move* out, int pawn, int from, int to, int captured) 
 }
 
 // The piece on `from` sliding in one direction; a piece of colour `side`
-// stops it, any other first piece is captured.
-template <bool Quiets>
-inline Move* rayMoves(const Board& board, Move* out, int side, int from, int direction, const SquareMask* mask) {
+// stops it, any other first piece is captured. The direction is a constant
+// of each copy, so the ray's step and the end its first piece is found at
+// are folded in.
+template <bool Quiets, int Direction>
+inline Move* rayMovesTowards(const Board& board, Move* out, int side, int from, const SquareMask* mask) {
+    constexpr int step = DirectionOffset[Direction];
     const int piece = board.squares[from];
-    const int blocker = firstOccupied(board.occupied, from, direction);
+    const Bitboard hits = RayMask[from][Direction] & board.occupied;
+    const int blocker = hits == 0 ? NoSquare : step > 0 ? lowestSquare(hits) : highestSquare(hits);
     if (Quiets) {
         // Every square short of the first piece is empty.
-        const int step = DirectionOffset[direction];
-        const int stop = blocker != NoSquare ? blocker : RayEnd[from][direction] + step;
+        const int stop = hits != 0 ? blocker : RayEnd[from][Direction] + step;
         for (int t = from + step; t != stop; t += step)
             if (inMask(mask, t)) out = putMove(out, piece, from, t, Empty, Empty);
     }
-    if (blocker == NoSquare) return out;
+    if (hits == 0) return out;
     const int code = board.squares[blocker];
     if (ContentColour[code] != side && inMask(mask, blocker)) out = putMove(out, piece, from, blocker, code, Empty);
     return out;
 }
 
-constexpr uint8_t RookDirections[4] = {N, S, W, E};
-constexpr uint8_t BishopDirections[4] = {NW, SW, NE, SE};
+// The same for a direction known only at run time (a pin line).
+template <bool Quiets>
+inline Move* rayMoves(const Board& board, Move* out, int side, int from, int direction, const SquareMask* mask) {
+    switch (direction) {
+    case N: return rayMovesTowards<Quiets, N>(board, out, side, from, mask);
+    case S: return rayMovesTowards<Quiets, S>(board, out, side, from, mask);
+    case W: return rayMovesTowards<Quiets, W>(board, out, side, from, mask);
+    case E: return rayMovesTowards<Quiets, E>(board, out, side, from, mask);
+    case NW: return rayMovesTowards<Quiets, NW>(board, out, side, from, mask);
+    case SW: return rayMovesTowards<Quiets, SW>(board, out, side, from, mask);
+    case NE: return rayMovesTowards<Quiets, NE>(board, out, side, from, mask);
+    case SE: return rayMovesTowards<Quiets, SE>(board, out, side, from, mask);
+    default: return out;
+    }
+}
 
+// Knight targets come lowest square first, the order of KnightTargets.
 template <bool Quiets>
 inline Move* knightMoves(const Board& board, Move* out, int side, int from, const SquareMask* mask) {
     const int piece = board.squares[from];
-    for (const uint8_t* t = KnightTargets[from]; *t != NoSquare; ++t) {
-        const int code = board.squares[*t];
-        const int colour = ContentColour[code];
-        if (colour != (side ^ 1) && (!Quiets || colour != EmptyColour)) continue;
-        if (inMask(mask, *t)) out = putMove(out, piece, from, *t, code, Empty);
+    Bitboard targets = KnightMask[from] & (Quiets ? ~board.colourBits[side] : board.colourBits[side ^ 1]);
+    while (targets != 0) {
+        const int t = takeLowest(targets);
+        if (inMask(mask, t)) out = putMove(out, piece, from, t, board.squares[t], Empty);
     }
     return out;
 }
@@ -71,10 +87,18 @@ inline Move* pieceMoves(const Board& board, Move* out, int from, const SquareMas
     const int side = board.sideToMove;
     const int type = pieceType(board.squares[from]);
     if (type == Knight) return knightMoves<Quiets>(board, out, side, from, mask);
-    if (type == Rook || type == Queen)
-        for (uint8_t d : RookDirections) out = rayMoves<Quiets>(board, out, side, from, d, mask);
-    if (type == Bishop || type == Queen)
-        for (uint8_t d : BishopDirections) out = rayMoves<Quiets>(board, out, side, from, d, mask);
+    if (type == Rook || type == Queen) {
+        out = rayMovesTowards<Quiets, N>(board, out, side, from, mask);
+        out = rayMovesTowards<Quiets, S>(board, out, side, from, mask);
+        out = rayMovesTowards<Quiets, W>(board, out, side, from, mask);
+        out = rayMovesTowards<Quiets, E>(board, out, side, from, mask);
+    }
+    if (type == Bishop || type == Queen) {
+        out = rayMovesTowards<Quiets, NW>(board, out, side, from, mask);
+        out = rayMovesTowards<Quiets, SW>(board, out, side, from, mask);
+        out = rayMovesTowards<Quiets, NE>(board, out, side, from, mask);
+        out = rayMovesTowards<Quiets, SE>(board, out, side, from, mask);
+    }
     return out;
 }
 
@@ -85,34 +109,40 @@ inline bool alongPin(int pin, int direction) {
 template <int Side>
 struct PawnGeometry {
     static constexpr uint8_t Forward = Side == White ? N : S;
-    static constexpr uint8_t Left = Side == White ? NW : SW;   // towards the a-file
-    static constexpr uint8_t Right = Side == White ? NE : SE;  // towards the h-file
     static constexpr int StartRank = Side == White ? 1 : 6;
     static constexpr int PromotionRank = Side == White ? 7 : 0;
     static constexpr int Code = makePiece(Side, Pawn);
     static constexpr int EnemyPawn = makePiece(Side ^ 1, Pawn);
 };
 
+// Both captures of one pawn, towards the a-file first (the lower square for
+// either colour); `targets` holds the squares its pin line allows.
 template <int Side>
-inline Move* pawnCapture(Board& board, Move* out, int from, int direction, const SquareMask* mask) {
+inline Move* pawnCaptures(Board& board, Move* out, int from, Bitboard targets, const SquareMask* mask) {
     using G = PawnGeometry<Side>;
-    const int target = Neighbour[from][direction];
-    if (target == NoSquare) return out;
-    const int code = board.squares[target];
-    if (ContentColour[code] == (Side ^ 1)) {
-        if (!inMask(mask, target)) return out;
-        if (rankOf(target) == G::PromotionRank) return putPromotions(out, G::Code, from, target, code);
-        return putMove(out, G::Code, from, target, code, Empty);
+    Bitboard hits = targets & board.colourBits[Side ^ 1];
+    const int ep = board.epSquare;
+    if (ep != NoSquare) hits |= targets & squareBit(ep) & ~board.occupied;
+    while (hits != 0) {
+        const int target = takeLowest(hits);
+        const int code = board.squares[target];
+        if (code != Empty) {
+            if (!inMask(mask, target)) continue;
+            if (rankOf(target) == G::PromotionRank)
+                out = putPromotions(out, G::Code, from, target, code);
+            else
+                out = putMove(out, G::Code, from, target, code, Empty);
+            continue;
+        }
+        // A set-up position may name an en-passant square with no pawn behind
+        // it; capturing there would take a piece that does not exist.
+        const int victim = enPassantVictimSquare(Side, target);
+        if (board.squares[victim] != G::EnemyPawn) continue;
+        // The capturing pawn stands on the target during the test: it may
+        // itself block the line that the two vanished pawns opened.
+        if (inMask(mask, target) && !attackedAfter(board, from, target, victim, board.pieceList[Side][0]))
+            out = putMove(out, G::Code, from, target, Empty, Empty);
     }
-    if (code != Empty || target != board.epSquare) return out;
-    // A set-up position may name an en-passant square with no pawn behind
-    // it; capturing there would take a piece that does not exist.
-    const int victim = enPassantVictimSquare(Side, target);
-    if (board.squares[victim] != G::EnemyPawn) return out;
-    // The capturing pawn stands on the target during the test: it may
-    // itself block the line that the two vanished pawns opened.
-    if (inMask(mask, target) && !attackedAfter(board, from, target, victim, board.pieceList[Side][0]))
-        out = putMove(out, G::Code, from, target, Empty, Empty);
     return out;
 }
 
@@ -137,9 +167,9 @@ inline Move* pawnMoves(Board& board, Move* out, int from, int pin, const SquareM
             }
         }
     }
-    if (alongPin(pin, G::Left)) out = pawnCapture<Side>(board, out, from, G::Left, mask);
-    if (alongPin(pin, G::Right)) out = pawnCapture<Side>(board, out, from, G::Right, mask);
-    return out;
+    Bitboard targets = PawnAttacks[Side][from];
+    if (pin != NoDirection) targets &= RayMask[from][pin] | RayMask[from][OppositeDirection[pin]];
+    return pawnCaptures<Side>(board, out, from, targets, mask);
 }
 
 }  // namespace movegen_detail
