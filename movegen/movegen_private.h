@@ -79,4 +79,3 @@ void generateRayMoves(Board& board, MoveList& list, int side, int from, int dire
 void addPromotions(Board& board, MoveList& list, int from, int to);
 void generateKingMoves(Board& board, MoveList& list, int mode);
 void generateCastling(Board& board, MoveList& list);
-void scanPin(Board& board, int direction, int sliderType);

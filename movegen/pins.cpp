@@ -1,42 +1,23 @@
-// Pins of the side to move's pieces against their own king. Only lines on
-// which the line counts show an enemy slider of the right kind are scanned.
+// Pins of the side to move's pieces against their own king: an enemy
+// slider of the right kind on one of the king's lines with exactly one
+// piece between, and that piece the king's own.
 #include <cstring>
 
 #include "movegen/movegen_private.h"
 
-void scanPin(Board& board, int direction, int sliderType) {
-    const int side = board.sideToMove;
-    const int candidate = firstOccupied(board.occupied, board.pieceList[side][0], direction);
-    if (candidate == NoSquare || pieceColour(board.squares[candidate]) != side) return;
-    // Two own pieces on the line shield each other: neither is pinned.
-    const int behind = firstOccupied(board.occupied, candidate, direction);
-    if (behind == NoSquare) return;
-    const int code = board.squares[behind];
-    const int type = pieceType(code);
-    if (pieceColour(code) != side && (type == Queen || type == sliderType))
-        board.pinDirection[board.listIndex[candidate]] = uint8_t(direction);
-}
-
 void computePins(Board& board) {
     std::memset(board.pinDirection, NoDirection, sizeof board.pinDirection);
-    const int enemy = board.sideToMove ^ 1;
-    const int king = board.pieceList[board.sideToMove][0];
-    const int queen = makePiece(enemy, Queen), rook = makePiece(enemy, Rook), bishop = makePiece(enemy, Bishop);
-    const int rank = rankOf(king), file = fileOf(king);
-    if (board.fileCount[queen][file] + board.fileCount[rook][file]) {
-        scanPin(board, N, Rook);
-        scanPin(board, S, Rook);
-    }
-    if (board.rankCount[queen][rank] + board.rankCount[rook][rank]) {
-        scanPin(board, W, Rook);
-        scanPin(board, E, Rook);
-    }
-    if (board.diagCount[queen][rank + file] + board.diagCount[bishop][rank + file]) {
-        scanPin(board, NW, Bishop);
-        scanPin(board, SE, Bishop);
-    }
-    if (board.antiDiagCount[queen][rank - file + 7] + board.antiDiagCount[bishop][rank - file + 7]) {
-        scanPin(board, NE, Bishop);
-        scanPin(board, SW, Bishop);
+    const int side = board.sideToMove;
+    const int king = board.pieceList[side][0];
+    const Bitboard* enemy = board.pieceBits + 8 * (side ^ 1);
+    Bitboard pinners =
+        (StraightLines[king] & (enemy[Queen] | enemy[Rook])) | (DiagonalLines[king] & (enemy[Queen] | enemy[Bishop]));
+    while (pinners != 0) {
+        const int pinner = takeLowest(pinners);
+        const int direction = DirectionBetween[king][pinner];
+        const Bitboard between = squaresBetween(king, pinner, direction) & board.occupied;
+        // Two pieces on the line shield each other: neither is pinned.
+        if ((between & board.colourBits[side]) == 0 || (between & (between - 1)) != 0) continue;
+        board.pinDirection[board.listIndex[lowestSquare(between)]] = uint8_t(direction);
     }
 }
