@@ -51,12 +51,38 @@ bool castlingIsLegal(Board& board, const Move& move) {
     return findMove(castling, move) >= 0;
 }
 
-// Plays the move and asks whether the mover's king is attacked afterwards.
+// Whether the piece on `from` is pinned against `king`: the direction from
+// the king to it, or NoDirection.
+int pinOf(const Board& board, int king, int from) {
+    const int direction = DirectionBetween[king][from];
+    if (direction == NoDirection || (squaresBetween(king, from, direction) & board.occupied) != 0) return NoDirection;
+    const int behind = firstOccupied(board.occupied, from, direction);
+    if (behind == NoSquare) return NoDirection;
+    const int code = board.squares[behind];
+    const int type = pieceType(code);
+    if (pieceColour(code) == board.sideToMove) return NoDirection;
+    const bool fits = type == Queen || type == (IsDiagonal[direction] ? Bishop : Rook);
+    return fits ? direction : NoDirection;
+}
+
+// Whether the mover's king is safe after the move. A king step is tested
+// against the occupancy without the king. Out of check, another piece can
+// only uncover its king by leaving a pin line; in check, and for en
+// passant, which empties two squares, the move is played and the king's
+// square asked.
 bool leavesKingSafe(Board& board, Move& move) {
     const int side = board.sideToMove;
-    const int kingSquare = pieceType(move.movingPiece) == King ? move.to : board.pieceList[side][0];
+    const int king = board.pieceList[side][0];
+    if (pieceType(move.movingPiece) == King)
+        return !attackedThrough(board, side ^ 1, move.to, board.occupied & ~squareBit(move.from));
+    const bool enPassant =
+        pieceType(move.movingPiece) == Pawn && board.squares[move.to] == Empty && fileOf(move.to) != fileOf(move.from);
+    if (!enPassant && !squareAttacked(board, side ^ 1, king)) {
+        const int pin = pinOf(board, king, move.from);
+        return pin == NoDirection || DirectionBetween[king][move.to] == pin;
+    }
     makeMove(board, move);
-    const bool safe = !squareAttacked(board, side ^ 1, kingSquare);
+    const bool safe = !squareAttacked(board, side ^ 1, king);
     unmakeMove(board, move);
     return safe;
 }
