@@ -56,6 +56,8 @@ extern uint32_t StartPawnKey;
 void initBoard(Board& board);
 inline void placePiece(Board& board, int code, int square);
 inline void removePiece(Board& board, int code, int square);
+// Both in one for a piece moving onto an empty square.
+inline void movePiece(Board& board, int code, int from, int to);
 // Writes one square alone, keeping the occupancy in step, for the checks
 // that edit the squares, ask for attackers and restore them; the counts and
 // keys are not touched.
@@ -89,8 +91,8 @@ void copyPosition(Board& destination, const Board& source);
 // from `squares`. Returns true when all agree.
 bool boardIsConsistent(const Board& board);
 
-// The two primitives every change of the position is built from; inline,
-// since every make and unmake runs two to six of them.
+// The primitives every change of the position is built from; inline,
+// since every make and unmake runs one to four of them.
 inline void placePiece(Board& board, int code, int square) {
     const int rank = rankOf(square), file = fileOf(square);
     board.squares[square] = uint8_t(code);
@@ -119,6 +121,31 @@ inline void removePiece(Board& board, int code, int square) {
     --board.colourCount[code][squareColour(square)];
     board.key ^= HashKeys[code][square];
     if (pieceType(code) == Pawn) board.pawnKey ^= HashKeys[code][square];
+}
+
+// The bitboards and keys change once instead of twice, and the counts move
+// from one line to the other.
+inline void movePiece(Board& board, int code, int from, int to) {
+    const int fromRank = rankOf(from), fromFile = fileOf(from), toRank = rankOf(to), toFile = fileOf(to);
+    const Bitboard both = squareBit(from) | squareBit(to);
+    board.squares[from] = Empty;
+    board.squares[to] = uint8_t(code);
+    board.occupied ^= both;
+    board.pieceBits[code] ^= both;
+    board.colourBits[pieceColour(code)] ^= both;
+    --board.rankCount[code][fromRank];
+    ++board.rankCount[code][toRank];
+    --board.fileCount[code][fromFile];
+    ++board.fileCount[code][toFile];
+    --board.diagCount[code][fromRank + fromFile];
+    ++board.diagCount[code][toRank + toFile];
+    --board.antiDiagCount[code][fromRank - fromFile + 7];
+    ++board.antiDiagCount[code][toRank - toFile + 7];
+    --board.colourCount[code][squareColour(from)];
+    ++board.colourCount[code][squareColour(to)];
+    const uint32_t change = HashKeys[code][from] ^ HashKeys[code][to];
+    board.key ^= change;
+    if (pieceType(code) == Pawn) board.pawnKey ^= change;
 }
 
 constexpr int32_t MaterialValue[8] = {0, 0, 900, 500, 300, 300, 100, 0};

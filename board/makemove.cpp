@@ -16,15 +16,22 @@ void assertConsistent(const Board& board) { assert(boardIsConsistent(board)); }
 void assertConsistent(const Board&) {}
 #endif
 
-// Clearing masks by square for the castling rights a move from or onto that
-// square ends: a rook leaving its corner, or being taken there.
-constexpr uint8_t cornerRight(int square) {
-    return square == 0    ? WhiteQueenside
-           : square == 7  ? WhiteKingside
-           : square == 56 ? BlackQueenside
-           : square == 63 ? BlackKingside
-                          : 0;
+// The castling right a move from or onto each square ends: a rook leaving
+// its corner, or being taken there.
+struct CornerTable {
+    uint8_t rights[64];
+};
+
+constexpr CornerTable buildCornerRights() {
+    CornerTable t{};
+    t.rights[0] = WhiteQueenside;
+    t.rights[7] = WhiteKingside;
+    t.rights[56] = BlackQueenside;
+    t.rights[63] = BlackKingside;
+    return t;
 }
+
+constexpr CornerTable CornerRights = buildCornerRights();
 
 constexpr uint8_t BothRights[2] = {WhiteQueenside | WhiteKingside, BlackQueenside | BlackKingside};
 
@@ -33,9 +40,7 @@ void shiftRook(Board& board, int colour, int from, int to) {
     uint8_t index = board.listIndex[from];
     board.listIndex[to] = index;
     board.pieceList[colour][index] = uint8_t(to);
-    int rook = makePiece(colour, Rook);
-    removePiece(board, rook, from);
-    placePiece(board, rook, to);
+    movePiece(board, makePiece(colour, Rook), from, to);
 }
 
 bool isCastling(int piece, int from, int to) {
@@ -49,26 +54,27 @@ void castlingRookSquares(int kingTo, int& rookFrom, int& rookTo) {
     rookTo = kingside ? kingTo - 1 : kingTo + 1;
 }
 
-void takeCaptured(Board& board, Move& move, int enemy) {
-    move.capturedIndex = board.listIndex[move.capturedSquare];
+// Takes the piece off its square and its list; returns the slot it held.
+uint8_t takeCaptured(Board& board, int enemy, int captured, int square) {
+    const uint8_t index = board.listIndex[square];
     uint32_t last = --board.pieceCount[enemy];
     // The last entry fills the gap, so a capture costs no shifting.
     uint8_t filler = board.pieceList[enemy][last];
-    board.listIndex[filler] = move.capturedIndex;
-    board.pieceList[enemy][move.capturedIndex] = filler;
-    --board.codeCount[move.capturedPiece];
-    board.halfMoveClock = 0;
-    removePiece(board, move.capturedPiece, move.capturedSquare);
+    board.listIndex[filler] = index;
+    board.pieceList[enemy][index] = filler;
+    --board.codeCount[captured];
+    removePiece(board, captured, square);
+    return index;
 }
 
-void restoreCapturedSlot(Board& board, const Move& move, int enemy) {
+void restoreCapturedSlot(Board& board, int enemy, int captured, int square, uint8_t index) {
     uint32_t last = board.pieceCount[enemy];
-    uint8_t filler = board.pieceList[enemy][move.capturedIndex];
+    uint8_t filler = board.pieceList[enemy][index];
     board.listIndex[filler] = uint8_t(last);
-    board.listIndex[move.capturedSquare] = move.capturedIndex;
+    board.listIndex[square] = index;
     board.pieceList[enemy][last] = filler;
-    board.pieceList[enemy][move.capturedIndex] = move.capturedSquare;
-    ++board.codeCount[move.capturedPiece];
+    board.pieceList[enemy][index] = uint8_t(square);
+    ++board.codeCount[captured];
     board.pieceCount[enemy] = last + 1;
 }
 
@@ -82,7 +88,8 @@ void changePiece(Board& board, int oldCode, int newCode, int square) {
 void updateCastlingRights(Board& board, int piece, int mover, int from, int to) {
     if (pieceType(piece) == King) board.castlingRights &= uint8_t(~BothRights[mover]);
     // Only the own corner counts for `from`, only the enemy's for `to`.
-    uint8_t lost = uint8_t((cornerRight(from) & BothRights[mover]) | (cornerRight(to) & BothRights[mover ^ 1]));
+    uint8_t lost =
+        uint8_t((CornerRights.rights[from] & BothRights[mover]) | (CornerRights.rights[to] & BothRights[mover ^ 1]));
     board.castlingRights &= uint8_t(~lost);
 }
 
@@ -102,48 +109,56 @@ void noteDoubleStep(Board& board, int mover, int from, int to) {
 
 }  // namespace
 
+// The Move's fields are read into locals first: the Board's tables are
+// bytes, and every store to them could otherwise change the Move for all
+// the compiler knows.
 void makeMove(Board& board, Move& move) {
-    int piece = board.squares[move.from];
-    int mover = board.sideToMove, enemy = mover ^ 1;
-
-    move.pieceIndex = board.listIndex[move.from];
-    move.capturedPiece = board.squares[move.to];
-    move.capturedSquare = move.to;
-    move.savedCastling = board.castlingRights;
+    const int from = move.from, to = move.to, promotion = move.promotion;
+    const int mover = board.sideToMove, enemy = mover ^ 1;
+    int piece = board.squares[from];
+    int captured = board.squares[to];
+    int capturedSquare = to;
+    const uint8_t index = board.listIndex[from];
+    const uint8_t rights = board.castlingRights;
+    const uint16_t clock = board.halfMoveClock;
+    move.pieceIndex = index;
+    move.savedCastling = rights;
     move.savedEpSquare = board.epSquare;
-    move.savedHalfMoveClock = board.halfMoveClock;
-    ++board.halfMoveClock;
+    move.savedHalfMoveClock = clock;
     ++board.plyNumber;
 
     // A diagonal pawn move onto an empty square can only be en passant.
-    if (pieceType(piece) == Pawn && move.capturedPiece == Empty && fileOf(move.to) != fileOf(move.from)) {
-        move.capturedSquare = uint8_t(mover == White ? move.to - 8 : move.to + 8);
-        move.capturedPiece = makePiece(enemy, Pawn);
+    if (pieceType(piece) == Pawn && captured == Empty && fileOf(to) != fileOf(from)) {
+        capturedSquare = mover == White ? to - 8 : to + 8;
+        captured = makePiece(enemy, Pawn);
     }
-    if (move.capturedPiece != Empty) takeCaptured(board, move, enemy);
+    move.capturedPiece = uint8_t(captured);
+    move.capturedSquare = uint8_t(capturedSquare);
+    if (captured != Empty) move.capturedIndex = takeCaptured(board, enemy, captured, capturedSquare);
 
-    if (move.promotion != Empty) {
-        int promoted = makePiece(mover, move.promotion);
-        changePiece(board, piece, promoted, move.from);
+    if (promotion != Empty) {
+        int promoted = makePiece(mover, promotion);
+        changePiece(board, piece, promoted, from);
         piece = promoted;
     }
 
-    board.pieceList[mover][move.pieceIndex] = move.to;
-    board.listIndex[move.to] = move.pieceIndex;
-    removePiece(board, piece, move.from);
-    placePiece(board, piece, move.to);
+    board.pieceList[mover][index] = uint8_t(to);
+    board.listIndex[to] = index;
+    movePiece(board, piece, from, to);
 
-    if (isCastling(piece, move.from, move.to)) {
+    if (isCastling(piece, from, to)) {
         int rookFrom, rookTo;
-        castlingRookSquares(move.to, rookFrom, rookTo);
+        castlingRookSquares(to, rookFrom, rookTo);
         shiftRook(board, mover, rookFrom, rookTo);
     }
-    if (board.castlingRights != 0) updateCastlingRights(board, piece, mover, move.from, move.to);
+    if (rights != 0) updateCastlingRights(board, piece, mover, from, to);
 
     board.epSquare = NoSquare;
-    if (pieceType(piece) == Pawn) noteDoubleStep(board, mover, move.from, move.to);
-    // A promotion is a pawn move too, so it restarts the fifty-move count.
-    if (pieceType(piece) == Pawn || move.promotion != Empty) board.halfMoveClock = 0;
+    if (pieceType(piece) == Pawn) noteDoubleStep(board, mover, from, to);
+    // A capture and a pawn move restart the fifty-move count; a promotion
+    // is a pawn move too.
+    const bool resets = captured != Empty || pieceType(piece) == Pawn || promotion != Empty;
+    board.halfMoveClock = resets ? uint16_t(0) : uint16_t(clock + 1);
     board.sideToMove = uint8_t(enemy);
     // Debug builds recount everything, so a bookkeeping slip shows at the
     // move that made it rather than many nodes later.
@@ -151,33 +166,34 @@ void makeMove(Board& board, Move& move) {
 }
 
 void unmakeMove(Board& board, Move& move) {
-    int piece = board.squares[move.to];
+    const int from = move.from, to = move.to, captured = move.capturedPiece, capturedSquare = move.capturedSquare;
+    const int mover = board.sideToMove ^ 1, enemy = mover ^ 1;
+    int piece = board.squares[to];
     board.epSquare = move.savedEpSquare;
     board.castlingRights = move.savedCastling;
     board.halfMoveClock = move.savedHalfMoveClock;
     --board.plyNumber;
-    int mover = board.sideToMove ^ 1, enemy = mover ^ 1;
     board.sideToMove = uint8_t(mover);
-    move.pieceIndex = board.listIndex[move.to];
+    const uint8_t index = board.listIndex[to];
+    move.pieceIndex = index;
 
-    if (move.capturedPiece != Empty) restoreCapturedSlot(board, move, enemy);
+    if (captured != Empty) restoreCapturedSlot(board, enemy, captured, capturedSquare, move.capturedIndex);
 
     if (move.promotion != Empty) {
         int pawn = makePiece(mover, Pawn);
-        changePiece(board, piece, pawn, move.to);
+        changePiece(board, piece, pawn, to);
         piece = pawn;
     }
 
-    board.pieceList[mover][move.pieceIndex] = move.from;
-    board.listIndex[move.from] = move.pieceIndex;
-    removePiece(board, piece, move.to);
-    placePiece(board, piece, move.from);
+    board.pieceList[mover][index] = uint8_t(from);
+    board.listIndex[from] = index;
+    movePiece(board, piece, to, from);
 
-    if (move.capturedPiece != Empty) placePiece(board, move.capturedPiece, move.capturedSquare);
+    if (captured != Empty) placePiece(board, captured, capturedSquare);
 
-    if (isCastling(piece, move.from, move.to)) {
+    if (isCastling(piece, from, to)) {
         int rookFrom, rookTo;
-        castlingRookSquares(move.to, rookFrom, rookTo);
+        castlingRookSquares(to, rookFrom, rookTo);
         shiftRook(board, mover, rookTo, rookFrom);
     }
     assertConsistent(board);
