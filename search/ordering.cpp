@@ -1,6 +1,9 @@
 // Move ordering: winning and equal captures first, then killers, then quiet
 // moves by history, losing captures last. The bands are far enough apart
 // that history counters (kept below 100000) never cross into another.
+#include <cstddef>
+#include <cstring>
+
 #include "search/search.h"
 
 namespace {
@@ -12,25 +15,36 @@ static_assert(HistoryLimit < KillerBand && KillerBand + HistoryLimit < GoodCaptu
 
 bool isQuiet(const Move& move) { return move.capturedPiece == Empty && move.promotion == Empty; }
 
-bool sameKiller(const Move& killer, const Move& move) {
-    return killer.movingPiece == move.movingPiece && killer.from == move.from && killer.to == move.to;
-}
-
 // Halving keeps the counters' order while making room for new evidence.
 void ageHistory(SearchEngine& engine) {
     for (int code = 1; code <= 14; ++code)
         for (int square = 0; square < 64; ++square) engine.historyTable[code][square] /= 2;
 }
 
+// The moving piece and the two squares, the first word of a move without
+// its piece index, read at once for the killer test of every quiet move.
+static_assert(offsetof(Move, pieceIndex) == 0 && offsetof(Move, movingPiece) == 1 && offsetof(Move, from) == 2 &&
+                  offsetof(Move, to) == 3,
+              "the killer word is the first four bytes less the piece index");
+uint32_t killerWord(const Move& move) {
+    uint32_t word;
+    std::memcpy(&word, &move, sizeof word);
+    return __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? word >> 8 : word & 0xFFFFFFu;
+}
+
+bool sameKiller(const Move& killer, const Move& move) { return killerWord(killer) == killerWord(move); }
+
 }  // namespace
 
 void scoreMoves(SearchEngine& engine, MoveList& list) {
     const Move* killers = engine.killers[engine.ply];
+    const uint32_t first = killerWord(killers[0]), second = killerWord(killers[1]);
     for (uint32_t i = 0; i < list.count; ++i) {
         Move& move = list.moves[i];
         if (isQuiet(move)) {
             move.score = engine.historyTable[move.movingPiece][move.to];
-            if (sameKiller(killers[0], move) || sameKiller(killers[1], move)) move.score += KillerBand;
+            const uint32_t word = killerWord(move);
+            if (word == first || word == second) move.score += KillerBand;
         } else {
             int32_t s = staticExchange(engine, move.from, move.to);
             move.score = s < 0 ? s : s + GoodCaptureBand;
