@@ -29,23 +29,22 @@ struct Material {
     int32_t value[2];
     int pawns[2];
     int pieces[2];  // king included
-    int majors[2];
-    int minors[2];
 };
 
 int count(const Board& board, int colour, int type) { return board.codeCount[makePiece(colour, type)]; }
 
 Material countMaterial(const Board& board) {
-    Material m{};
+    Material m;
     for (int c = 0; c < 2; ++c) {
         m.value[c] = materialOf(board, c);
         m.pawns[c] = count(board, c, Pawn);
         m.pieces[c] = int(board.pieceCount[c]) - m.pawns[c];
-        m.majors[c] = count(board, c, Rook) + 2 * count(board, c, Queen);
-        m.minors[c] = count(board, c, Bishop) + count(board, c, Knight);
     }
     return m;
 }
+
+int majors(const Board& board, int colour) { return count(board, colour, Rook) + 2 * count(board, colour, Queen); }
+int minors(const Board& board, int colour) { return count(board, colour, Bishop) + count(board, colour, Knight); }
 
 // What the bare material count misses: a side short of a minor or a major
 // for nothing is worse off than the count says; the bishop pair is worth
@@ -53,10 +52,12 @@ Material countMaterial(const Board& board) {
 // material count shrinks.
 void addMaterialTerms(const Board& board, const Material& m, EvalSums& sums) {
     if (m.pawns[White] > 0 && m.pawns[Black] > 0) {
-        if (m.majors[White] == m.majors[Black] && m.minors[White] != m.minors[Black])
-            sums.base[m.minors[White] < m.minors[Black] ? White : Black] -= ImbalancePenalty;
-        else if (m.minors[White] == m.minors[Black] && m.majors[White] != m.majors[Black])
-            sums.base[m.majors[White] < m.majors[Black] ? White : Black] -= ImbalancePenalty;
+        const int majorsWhite = majors(board, White), majorsBlack = majors(board, Black);
+        const int minorsWhite = minors(board, White), minorsBlack = minors(board, Black);
+        if (majorsWhite == majorsBlack && minorsWhite != minorsBlack)
+            sums.base[minorsWhite < minorsBlack ? White : Black] -= ImbalancePenalty;
+        else if (minorsWhite == minorsBlack && majorsWhite != majorsBlack)
+            sums.base[majorsWhite < majorsBlack ? White : Black] -= ImbalancePenalty;
     }
     for (int c = 0; c < 2; ++c)
         if (count(board, c, Bishop) >= 2) sums.base[c] += BishopPairBonus;
@@ -66,31 +67,30 @@ void addMaterialTerms(const Board& board, const Material& m, EvalSums& sums) {
     }
 }
 
-bool holds(const Board& board, int square, int colour, int type) {
-    return board.squares[square] == makePiece(colour, type);
-}
-
-// A bishop that took the a7/h7 pawn gets shut in by b6/g6.
+// A bishop that took the a7/h7 pawn gets shut in by b6/g6. Seldom seen, so
+// the squares are read only when a bishop stands on one of the four.
 void addTrappedBishops(const Board& board, EvalSums& sums) {
+    constexpr Bitboard TrapSquares[2] = {squareBit(48) | squareBit(55), squareBit(8) | squareBit(15)};  // a7 h7, a2 h2
     for (int c = 0; c < 2; ++c) {
-        int enemy = 1 - c;
+        const Bitboard trapped = board.pieceBits[makePiece(c, Bishop)] & TrapSquares[c];
+        if (trapped == 0) continue;
+        const int enemyPawn = makePiece(1 - c, Pawn);
         for (int file : {0, 7}) {
             int bishop = makeSquare(file, c == White ? 6 : 1);
             int pawn = makeSquare(file == 0 ? 1 : 6, c == White ? 5 : 2);
-            if (holds(board, bishop, c, Bishop) && holds(board, pawn, enemy, Pawn))
-                sums.base[c] -= TrappedBishopPenalty;
+            if ((trapped & squareBit(bishop)) && board.squares[pawn] == enemyPawn) sums.base[c] -= TrappedBishopPenalty;
         }
     }
 }
 
 // A d- or e-pawn that cannot move keeps the bishop at home.
 void addBlockedCentrePawns(const Board& board, EvalSums& sums) {
-    for (int c = 0; c < 2; ++c)
-        for (int file : {3, 4}) {
-            int pawn = makeSquare(file, c == White ? 1 : 6);
-            int front = makeSquare(file, c == White ? 2 : 5);
-            if (holds(board, pawn, c, Pawn) && board.squares[front] != Empty) sums.base[c] -= BlockedCentrePawnPenalty;
-        }
+    constexpr Bitboard Files = 0x1818181818181818ull;  // d and e
+    const Bitboard white = (board.pieceBits[makePiece(White, Pawn)] & Files & 0xFF00ull) << 8 & board.occupied;
+    const Bitboard black =
+        (board.pieceBits[makePiece(Black, Pawn)] & Files & 0xFF000000000000ull) >> 8 & board.occupied;
+    sums.base[White] -= BlockedCentrePawnPenalty * BitsInByte[(white >> 16) & 0xFF];
+    sums.base[Black] -= BlockedCentrePawnPenalty * BitsInByte[(black >> 40) & 0xFF];
 }
 
 // Trade pieces when ahead: the fewer pieces the weaker side keeps, the more

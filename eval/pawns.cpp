@@ -6,6 +6,7 @@
 // collisions at no hashing cost.
 #include "eval/eval.h"
 
+#include "board/bitboard.h"
 #include "board/geometry.h"
 #include "eval/tables.h"
 #include "eval/terms.h"
@@ -71,11 +72,8 @@ void placePawns(const Board& board, int colour, ColourPawns& side) {
         files.front[slot] = 0;
         files.rear[slot] = 7;
     }
-    SquareList list;
-    list.count = 0;
-    collectPieces(board, ownPawn(colour), list);
-    for (uint32_t i = 0; i < list.count; ++i) {
-        int square = list.squares[i];
+    for (Bitboard pawns = board.pieceBits[ownPawn(colour)]; pawns != 0;) {
+        int square = takeLowest(pawns);
         int t = relativeIndex(colour, square), r = relativeRank(colour, square), slot = fileOf(square) + 1;
         side.score += PawnSquareTable[t];
         side.stormHere += PawnStormTable[t];
@@ -143,23 +141,15 @@ int collectPieces(const Board& board, int code, SquareList& list) {
     return board.codeCount[code];
 }
 
-void evaluatePawns(const Board& board, PawnTable& table, PawnInfo& info) {
-    info = PawnInfo{};
-    info.pawnKey = board.pawnKey;
-    info.check = verificationWord(board);
+namespace {
 
-    // Pawn endings depend on the kings as well, so they bypass the cache; so
-    // does a table without entries.
-    const bool pawnEnding = isPawnEnding(board);
-    PawnInfo* entry = nullptr;
-    if (!pawnEnding && table.entryCount > 0) {
-        entry = &table.entries[info.pawnKey % table.entryCount];
-        if (entry->pawnKey == info.pawnKey && entry->check == info.check) {
-            info = *entry;
-            return;
-        }
-    }
+// The table's slot for a pawn key. Table sizes are mostly powers of two,
+// where the remainder is a mask; any other size divides.
+uint32_t slotOf(uint32_t pawnKey, uint32_t entryCount) {
+    return (entryCount & (entryCount - 1)) == 0 ? pawnKey & (entryCount - 1) : pawnKey % entryCount;
+}
 
+void scorePawns(const Board& board, bool pawnEnding, PawnInfo& info) {
     ColourPawns side[2]{};
     for (int c = 0; c < 2; ++c) placePawns(board, c, side[c]);
     for (int c = 0; c < 2; ++c)
@@ -170,10 +160,30 @@ void evaluatePawns(const Board& board, PawnTable& table, PawnInfo& info) {
         if (side[White].unstoppableRank > side[Black].unstoppableRank + 1) pawnScore += UnstoppableBonus;
         if (side[Black].unstoppableRank > side[White].unstoppableRank + 1) pawnScore -= UnstoppableBonus;
     }
+    info.pawnKey = board.pawnKey;
+    info.check = verificationWord(board);
     info.pawnScore = int16_t(pawnScore);
     info.stormWhiteQueenside = int16_t(side[White].stormHere - side[Black].stormMirror);
     info.stormWhiteKingside = int16_t(side[White].stormMirror - side[Black].stormHere);
     info.passedFilesWhite = side[White].passedFiles;
     info.passedFilesBlack = side[Black].passedFiles;
-    if (entry) *entry = info;
+}
+
+}  // namespace
+
+void evaluatePawns(const Board& board, PawnTable& table, PawnInfo& info) {
+    // Pawn endings depend on the kings as well, so they bypass the cache; so
+    // does a table without entries.
+    const bool pawnEnding = isPawnEnding(board);
+    if (pawnEnding || table.entryCount == 0) {
+        scorePawns(board, pawnEnding, info);
+        return;
+    }
+    PawnInfo& entry = table.entries[slotOf(board.pawnKey, table.entryCount)];
+    if (entry.pawnKey == board.pawnKey && entry.check == verificationWord(board)) {
+        info = entry;
+        return;
+    }
+    scorePawns(board, false, info);
+    entry = info;
 }

@@ -3,8 +3,10 @@
 // view; evaluate() subtracts Black from White at the end.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "board/bitboard.h"
 #include "board/board.h"
 #include "eval/eval.h"
 
@@ -21,7 +23,26 @@ struct EvalPhase {
 };
 
 constexpr int ownPawn(int colour) { return 8 * colour + 6; }
-// The same square seen from the other side of the board (rank mirrored).
+
+// Small sets as bytes: the files a set touches, one bit per file, and the
+// number of bits in a byte (the build has no population-count instruction).
+inline unsigned filesOf(Bitboard set) {
+    set |= set >> 32;
+    set |= set >> 16;
+    set |= set >> 8;
+    return unsigned(set & 0xFF);
+}
+
+constexpr std::array<uint8_t, 256> buildBitsInByte() {
+    std::array<uint8_t, 256> t{};
+    for (int b = 1; b < 256; ++b) t[b] = uint8_t(t[b >> 1] + (b & 1));
+    return t;
+}
+inline constexpr std::array<uint8_t, 256> BitsInByte = buildBitsInByte();
+static_assert(BitsInByte[0xFF] == 8 && BitsInByte[0x51] == 3, "bit counts of a byte");
+
+// The squares of a set that lie on one rank, counted.
+inline int countOnRank(Bitboard set, int rank) { return BitsInByte[(set >> (8 * rank)) & 0xFF]; }
 
 // King, queen, rook, bishop and knight terms of every piece.
 void addPieceTerms(const Board& board, EvalPhase phase, EvalSums& sums);
