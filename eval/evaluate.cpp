@@ -137,7 +137,10 @@ int32_t blend(const Board& board, const EvalSums& sums, const PawnInfo& pawns, i
 
 }  // namespace
 
-int evaluate(const Board& board, PawnTable& pawnTable, int alpha, int beta) {
+// The term groups are small functions in several files. One flat body, not
+// inlined into the search, spares a call and its register saves for each
+// group at every evaluation; the search's own loops stay smaller too.
+[[gnu::flatten, gnu::noinline]] int evaluate(const Board& board, PawnTable& pawnTable, int alpha, int beta) {
     const Material m = countMaterial(board);
     EvalSums sums{};
     sums.base[White] = m.value[White];
