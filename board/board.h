@@ -94,7 +94,7 @@ bool boardIsConsistent(const Board& board);
 // The primitives every change of the position is built from; inline,
 // since every make and unmake runs one to four of them.
 inline void placePiece(Board& board, int code, int square) {
-    const int rank = rankOf(square), file = fileOf(square);
+    const unsigned rank = unsigned(square) >> 3, file = unsigned(square) & 7;
     board.squares[square] = uint8_t(code);
     board.occupied |= squareBit(square);
     board.pieceBits[code] |= squareBit(square);
@@ -109,7 +109,7 @@ inline void placePiece(Board& board, int code, int square) {
 }
 
 inline void removePiece(Board& board, int code, int square) {
-    const int rank = rankOf(square), file = fileOf(square);
+    const unsigned rank = unsigned(square) >> 3, file = unsigned(square) & 7;
     board.squares[square] = Empty;
     board.occupied &= ~squareBit(square);
     board.pieceBits[code] &= ~squareBit(square);
@@ -126,7 +126,8 @@ inline void removePiece(Board& board, int code, int square) {
 // The bitboards and keys change once instead of twice, and the counts move
 // from one line to the other.
 inline void movePiece(Board& board, int code, int from, int to) {
-    const int fromRank = rankOf(from), fromFile = fileOf(from), toRank = rankOf(to), toFile = fileOf(to);
+    const unsigned fromRank = unsigned(from) >> 3, fromFile = unsigned(from) & 7;
+    const unsigned toRank = unsigned(to) >> 3, toFile = unsigned(to) & 7;
     const Bitboard both = squareBit(from) | squareBit(to);
     board.squares[from] = Empty;
     board.squares[to] = uint8_t(code);
