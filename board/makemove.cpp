@@ -35,8 +35,11 @@ constexpr CornerTable CornerRights = buildCornerRights();
 
 constexpr uint8_t BothRights[2] = {WhiteQueenside | WhiteKingside, BlackQueenside | BlackKingside};
 
+// Castling and promotion are rare: kept out of line, their code does not
+// crowd the registers of the common path in make and unmake.
+
 // Moves the castling rook, keeping its list slot.
-void shiftRook(Board& board, int colour, int from, int to) {
+__attribute__((noinline)) void shiftRook(Board& board, int colour, int from, int to) {
     uint8_t index = board.listIndex[from];
     board.listIndex[to] = index;
     board.pieceList[colour][index] = uint8_t(to);
@@ -78,7 +81,7 @@ void restoreCapturedSlot(Board& board, int enemy, int captured, int square, uint
     board.pieceCount[enemy] = last + 1;
 }
 
-void changePiece(Board& board, int oldCode, int newCode, int square) {
+__attribute__((noinline)) void changePiece(Board& board, int oldCode, int newCode, int square) {
     --board.codeCount[oldCode];
     removePiece(board, oldCode, square);
     ++board.codeCount[newCode];
