@@ -1,16 +1,8 @@
 // Ordering operations on a MoveList.
 
+#include <utility>
+
 #include "board/movelist.h"
-
-namespace {
-
-void exchange(MoveList& list, int a, int b) {
-    Move held = list.moves[a];
-    list.moves[a] = list.moves[b];
-    list.moves[b] = held;
-}
-
-}  // namespace
 
 void moveToFront(MoveList& list, int index) {
     if (index == 0) return;
@@ -20,7 +12,7 @@ void moveToFront(MoveList& list, int index) {
 }
 
 void swapWithFirst(MoveList& list, int index) {
-    if (index != 0) exchange(list, 0, index);
+    if (index != 0) std::swap(list.moves[0], list.moves[index]);
 }
 
 int findMove(const MoveList& list, const Move& move) {
@@ -42,7 +34,7 @@ void selectBest(MoveList& list, int index) {
         best = higher ? i : best;
         bestScore = higher ? score : bestScore;
     }
-    if (best != index) exchange(list, index, best);
+    if (best != index) std::swap(list.moves[index], list.moves[best]);
 }
 
 void sortByScore(MoveList& list) {
