@@ -71,9 +71,11 @@ void addMaterialTerms(const Board& board, const Material& m, EvalSums& sums) {
 // the squares are read only when a bishop stands on one of the four.
 void addTrappedBishops(const Board& board, EvalSums& sums) {
     constexpr Bitboard TrapSquares[2] = {squareBit(48) | squareBit(55), squareBit(8) | squareBit(15)};  // a7 h7, a2 h2
+    const Bitboard whiteTrapped = board.pieceBits[makePiece(White, Bishop)] & TrapSquares[White];
+    const Bitboard blackTrapped = board.pieceBits[makePiece(Black, Bishop)] & TrapSquares[Black];
+    if ((whiteTrapped | blackTrapped) == 0) return;
     for (int c = 0; c < 2; ++c) {
-        const Bitboard trapped = board.pieceBits[makePiece(c, Bishop)] & TrapSquares[c];
-        if (trapped == 0) continue;
+        const Bitboard trapped = c == White ? whiteTrapped : blackTrapped;
         const int enemyPawn = makePiece(1 - c, Pawn);
         for (int file : {0, 7}) {
             int bishop = makeSquare(file, c == White ? 6 : 1);
@@ -83,14 +85,16 @@ void addTrappedBishops(const Board& board, EvalSums& sums) {
     }
 }
 
-// A d- or e-pawn that cannot move keeps the bishop at home.
+// A d- or e-pawn that cannot move keeps the bishop at home: White's on d2
+// and e2 with the square above taken, Black's on d7 and e7 with the square
+// below taken, found in one word.
 void addBlockedCentrePawns(const Board& board, EvalSums& sums) {
-    constexpr Bitboard Files = 0x1818181818181818ull;  // d and e
-    const Bitboard white = (board.pieceBits[makePiece(White, Pawn)] & Files & 0xFF00ull) << 8 & board.occupied;
-    const Bitboard black =
-        (board.pieceBits[makePiece(Black, Pawn)] & Files & 0xFF000000000000ull) >> 8 & board.occupied;
-    sums.base[White] -= BlockedCentrePawnPenalty * BitsInByte[(white >> 16) & 0xFF];
-    sums.base[Black] -= BlockedCentrePawnPenalty * BitsInByte[(black >> 40) & 0xFF];
+    constexpr Bitboard WhiteHome = squareBit(11) | squareBit(12), BlackHome = squareBit(51) | squareBit(52);
+    const Bitboard blocked = (board.pieceBits[makePiece(White, Pawn)] & WhiteHome & (board.occupied >> 8)) |
+                             (board.pieceBits[makePiece(Black, Pawn)] & BlackHome & (board.occupied << 8));
+    if (blocked == 0) return;
+    sums.base[White] -= BlockedCentrePawnPenalty * int(((blocked >> 11) & 1) + ((blocked >> 12) & 1));
+    sums.base[Black] -= BlockedCentrePawnPenalty * int(((blocked >> 51) & 1) + ((blocked >> 52) & 1));
 }
 
 // Trade pieces when ahead: the fewer pieces the weaker side keeps, the more
