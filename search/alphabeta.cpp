@@ -164,6 +164,10 @@ int alphaBeta(SearchEngine& engine, int depth, int alpha, int beta, bool allowNu
     int best = alpha;
     int bestIndex = -1;
     for (uint32_t i = 0; i < list.count; ++i) {
+        // The first move has not cut off, so the others will most likely
+        // all be searched: their table buckets are fetched together now.
+        if (i == 1 && depth > 1)
+            for (uint32_t j = 1; j < list.count; ++j) prefetchAfterMove(engine, list.moves[j]);
         selectBest(list, int(i));
         Move& move = list.moves[i];
         int extension = moveExtension(move, extensions, depth, engine.ply);

@@ -141,6 +141,8 @@ void releaseTables(SearchEngine& engine);
 // Starts loading the bucket of the searchBoard's position into the cache,
 // so that the probe a little later finds it there; changes nothing.
 void prefetchTransTable(const SearchEngine& engine);
+// Starts fetching the bucket the position after `move` will probe.
+void prefetchAfterMove(const SearchEngine& engine, const Move& move);
 // Each output may be null. A store does nothing once the search is stopped,
 // nor for a score that no position with a legal move can have.
 int probeTransTable(SearchEngine& engine, int depth, int* score, Move* move, bool* singleReply);

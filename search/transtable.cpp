@@ -123,6 +123,20 @@ void prefetchTransTable(const SearchEngine& engine) {
     __builtin_prefetch(bucketOf(engine, tableKey(engine.searchBoard)));
 }
 
+// The key after `move`, as far as a guess needs it: castling's rook and the
+// pawn taken en passant are left out, and a wrong guess only fetches a line
+// that is not used. An empty square's keys are 0, so a quiet move needs no
+// test; the move needs only its squares, moving piece and promotion.
+void prefetchAfterMove(const SearchEngine& engine, const Move& move) {
+    if (engine.transTable.entryCount == 0) return;
+    const Board& board = engine.searchBoard;
+    const int mover = pieceColour(move.movingPiece);
+    const int arriving = move.promotion != Empty ? makePiece(mover, move.promotion) : move.movingPiece;
+    const uint32_t key = board.key ^ HashKeys[move.movingPiece][move.from] ^ HashKeys[arriving][move.to] ^
+                         HashKeys[board.squares[move.to]][move.to];
+    __builtin_prefetch(bucketOf(engine, mover == White ? ~key : key));
+}
+
 int probeTransTable(SearchEngine& engine, int depth, int* score, Move* move, bool* singleReply) {
     if (move) {
         move->from = NoSquare;
