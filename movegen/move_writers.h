@@ -87,6 +87,12 @@ inline Move* pieceMoves(const Board& board, Move* out, int from, const SquareMas
     const int side = board.sideToMove;
     const int type = pieceType(board.squares[from]);
     if (type == Knight) return knightMoves<Quiets>(board, out, side, from, mask);
+    // A slider walled in by its own pieces on every line has no move. Asked
+    // only when quiet moves are wanted: for captures alone it seldom pays.
+    if (Quiets) {
+        const Bitboard lines = (type != Bishop ? StraightLines[from] : 0) | (type != Rook ? DiagonalLines[from] : 0);
+        if ((KingMask[from] & lines & ~board.colourBits[side]) == 0) return out;
+    }
     if (type == Rook || type == Queen) {
         out = rayMovesTowards<Quiets, N>(board, out, side, from, mask);
         out = rayMovesTowards<Quiets, S>(board, out, side, from, mask);
