@@ -46,9 +46,8 @@ bool isInCheck(const Board& board);
 // or the pawn an en-passant capture removes): the one test behind every
 // "would this leave the king attacked" question that does not make the
 // move. Only the squares and the occupancy are edited, and both are put
-// back. The per-line counts stay as they were; they only let the attack
-// test skip lines, and a stale count makes it scan a line more for an
-// enemy piece, never one less.
+// back. The per-line counts stay as they were: the attack test reads only
+// the bitboards, which the square edits keep in step.
 bool attackedAfter(Board& board, int from, int to, int taken, int square);
 void computePins(Board& board);
 bool isLegalMove(Board& board, Move& move);
