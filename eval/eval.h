@@ -25,8 +25,9 @@ static_assert(sizeof(PawnInfo) == 16, "PawnInfo is a 16-byte entry");
 
 struct PawnTable {
     uint32_t entryCount;
-    PawnInfo* entries;  // inside `block`, on a cache-line boundary
-    void* block;        // the allocation, freed on resize
+    uint64_t indexMultiplier;  // for fastRemainder by entryCount
+    PawnInfo* entries;         // inside `block`, on a cache-line boundary
+    void* block;               // the allocation, freed on resize
 };
 
 struct SquareList {

@@ -8,6 +8,7 @@
 
 #include "board/bitboard.h"
 #include "board/geometry.h"
+#include "board/remainder.h"
 #include "eval/tables.h"
 #include "eval/terms.h"
 
@@ -143,12 +144,6 @@ int collectPieces(const Board& board, int code, SquareList& list) {
 
 namespace {
 
-// The table's slot for a pawn key. Table sizes are mostly powers of two,
-// where the remainder is a mask; any other size divides.
-uint32_t slotOf(uint32_t pawnKey, uint32_t entryCount) {
-    return (entryCount & (entryCount - 1)) == 0 ? pawnKey & (entryCount - 1) : pawnKey % entryCount;
-}
-
 void scorePawns(const Board& board, bool pawnEnding, PawnInfo& info) {
     ColourPawns side[2]{};
     for (int c = 0; c < 2; ++c) placePawns(board, c, side[c]);
@@ -179,7 +174,7 @@ void evaluatePawns(const Board& board, PawnTable& table, PawnInfo& info) {
         scorePawns(board, pawnEnding, info);
         return;
     }
-    PawnInfo& entry = table.entries[slotOf(board.pawnKey, table.entryCount)];
+    PawnInfo& entry = table.entries[fastRemainder(board.pawnKey, table.entryCount, table.indexMultiplier)];
     if (entry.pawnKey == board.pawnKey && entry.check == verificationWord(board)) {
         info = entry;
         return;

@@ -58,7 +58,7 @@ void initEngine(SearchEngine& engine) {
     engine.nodeLimit = 0;
     clearSearchState(engine);
     engine.transTable = TransTable{0, 0, nullptr, nullptr};
-    engine.pawnTable = PawnTable{0, nullptr, nullptr};
+    engine.pawnTable = PawnTable{0, 0, nullptr, nullptr};
     engine.hashAge = 0;
     resizeTransTable(engine, 32);
     resizePawnTable(engine, 1);

@@ -47,9 +47,6 @@ void* backWithHugePages(void* start, uint64_t bytes) {
     return start;
 }
 
-void setIndexMultiplier(TransTable& table) { table.indexMultiplier = remainderMultiplier(table.entryCount); }
-void setIndexMultiplier(PawnTable&) {}
-
 // The entry count is computed in 64 bits and kept even, so the second entry
 // of a bucket always lies inside the table. When the memory cannot be had,
 // the table shrinks by halves until it can, down to no table at all.
@@ -75,7 +72,7 @@ void allocateTable(Table& table, uint64_t kilobytes) {
         count = (count / 2) & ~1u;
     }
     table.entryCount = count;
-    setIndexMultiplier(table);
+    table.indexMultiplier = remainderMultiplier(count);
     if (!table.block) return;
     const uintptr_t start = (reinterpret_cast<uintptr_t>(table.block) + alignment - 1) & ~uintptr_t(alignment - 1);
     void* entries = reinterpret_cast<void*>(start);
@@ -83,7 +80,10 @@ void allocateTable(Table& table, uint64_t kilobytes) {
     table.entries = static_cast<Entry*>(entries);
 }
 
-uint32_t tableKey(const Board& board) { return board.sideToMove == Black ? ~board.key : board.key; }
+// The side to move is folded into the key, so the two sides' entries of one
+// placement fall in different buckets.
+uint32_t tableKey(uint32_t key, int sideToMove) { return sideToMove == Black ? ~key : key; }
+uint32_t tableKey(const Board& board) { return tableKey(board.key, board.sideToMove); }
 
 TransEntry* bucketOf(const SearchEngine& engine, uint32_t k) {
     const TransTable& table = engine.transTable;
@@ -134,7 +134,7 @@ void prefetchAfterMove(const SearchEngine& engine, const Move& move) {
     const int arriving = move.promotion != Empty ? makePiece(mover, move.promotion) : move.movingPiece;
     const uint32_t key = board.key ^ HashKeys[move.movingPiece][move.from] ^ HashKeys[arriving][move.to] ^
                          HashKeys[board.squares[move.to]][move.to];
-    __builtin_prefetch(bucketOf(engine, mover == White ? ~key : key));
+    __builtin_prefetch(bucketOf(engine, tableKey(key, mover ^ 1)));
 }
 
 int probeTransTable(SearchEngine& engine, int depth, int* score, Move* move, bool* singleReply) {
