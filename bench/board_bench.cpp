@@ -6,7 +6,7 @@
 #include "bench/bench.h"
 #include "bench/positions.h"
 #include "board/board.h"
-#include "board/notation.h"
+#include "notation/notation.h"
 #include "movegen/movegen.h"
 
 namespace {

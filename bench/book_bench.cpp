@@ -15,6 +15,7 @@
 #include "bench/bench.h"
 #include "board/board.h"
 #include "book/book.h"
+#include "bookbuild/bookbuild.h"
 #include "movegen/movegen.h"
 #include "search/engine.h"
 

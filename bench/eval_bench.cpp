@@ -7,7 +7,7 @@
 
 #include "bench/bench.h"
 #include "board/board.h"
-#include "board/notation.h"
+#include "notation/notation.h"
 #include "eval/eval.h"
 #include "movegen/movegen.h"
 #include "search/engine.h"

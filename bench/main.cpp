@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "bench/bench.h"
-#include "board/wallclock.h"
+#include "base/wallclock.h"
 
 namespace {
 

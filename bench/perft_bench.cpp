@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "bench/bench.h"
-#include "board/notation.h"
+#include "notation/notation.h"
 #include "movegen/movegen.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "bench/bench.h"
 #include "board/board.h"
-#include "board/notation.h"
+#include "notation/notation.h"
 #include "search/search.h"
 
 namespace {

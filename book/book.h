@@ -80,16 +80,6 @@ int chooseWeighted(const uint32_t* weights, int count, uint32_t r);
 // Three draws of random() folded into one 32-bit value.
 uint32_t bookRandom();
 
-// A makebook text yields at most this many positions; later ones are dropped.
-constexpr uint32_t MaxBookRecords = 1048576;
-// Builds a TBK book from a text of move lines, or from PGN games when the
-// name ends in ".pgn" (in any case): there every game counts each position
-// it reaches in the first 30 moves once, and a game whose moves do not
-// read is skipped with a message.
-void makeBook(const char* name);
-// Reads PGN text in memory as makebook reads a .pgn file, skipped games
-// reported; returns the number of distinct positions it gives the book.
-uint32_t countPgnPositions(const char* text, size_t size);
 // The output name makeBook writes to: the final path component cut before
 // its last '.', with ".tbk" appended. Returns false when it does not fit.
 bool bookOutputName(const char* name, char* out, int size);

@@ -13,7 +13,7 @@
 #include "book/book.h"
 #include "book/book_private.h"
 #include "book/tbkformat.h"
-#include "driver/output.h"
+#include "base/output.h"
 
 OpeningBook openingBook;
 

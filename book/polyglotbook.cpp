@@ -7,7 +7,7 @@
 
 #include "book/book.h"
 #include "book/book_private.h"
-#include "driver/output.h"
+#include "base/output.h"
 
 PolyglotBook polyglotBook;
 

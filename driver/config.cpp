@@ -3,7 +3,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "board/text.h"
+#include "base/text.h"
 #include "driver/driver.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <string>
 
-#include "board/text.h"
-#include "driver/output.h"
+#include "base/text.h"
+#include "base/output.h"
 #include "search/engine.h"
 
 // Analysing is a search of the game position that plays nothing: input read

@@ -1,7 +1,7 @@
 // The step after the engine has decided on a move: announcing a finished
 // game, answering and making draw offers, resigning hopeless games, and
 // otherwise playing and announcing the move.
-#include "board/notation.h"
+#include "notation/notation.h"
 #include "driver/driver.h"
 #include "movegen/movegen.h"
 #include "search/search.h"

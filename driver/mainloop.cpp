@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "board/movelist.h"
-#include "board/notation.h"
+#include "notation/notation.h"
 #include "book/book.h"
 #include "driver/startup.h"
 #include "driver/uci/uci.h"

@@ -1,7 +1,7 @@
 // Thinking on the opponent's time: predict the reply, play it on trial and
 // search the position after it until the opponent's move arrives.
 #include "board/movelist.h"
-#include "board/notation.h"
+#include "notation/notation.h"
 #include "book/book.h"
 #include "driver/driver.h"
 #include "movegen/movegen.h"

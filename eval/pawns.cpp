@@ -8,7 +8,7 @@
 
 #include "board/bitboard.h"
 #include "board/geometry.h"
-#include "board/remainder.h"
+#include "base/remainder.h"
 #include "eval/tables.h"
 #include "eval/terms.h"
 

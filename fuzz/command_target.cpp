@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "board/text.h"
+#include "base/text.h"
 #include "driver/driver.h"
 #include "fuzz/session.h"
 #include "fuzz/support.h"

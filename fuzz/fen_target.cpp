@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "board/notation.h"
+#include "notation/notation.h"
 #include "fuzz/support.h"
 #include "movegen/movegen.h"
 

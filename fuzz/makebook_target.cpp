@@ -7,6 +7,7 @@
 #include <string>
 
 #include "book/book.h"
+#include "bookbuild/bookbuild.h"
 #include "fuzz/support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "book/pgnreader.h"
+#include "bookbuild/pgnreader.h"
 #include "fuzz/support.h"
 #include "movegen/movegen.h"
 

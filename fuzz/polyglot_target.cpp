@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "board/notation.h"
+#include "notation/notation.h"
 #include "book/book.h"
 #include "fuzz/support.h"
 #include "movegen/movegen.h"

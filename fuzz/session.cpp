@@ -9,6 +9,7 @@
 #include <new>
 
 #include "book/book.h"
+#include "bookbuild/bookbuild.h"
 #include "driver/driver.h"
 #include "fuzz/support.h"
 

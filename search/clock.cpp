@@ -1,5 +1,5 @@
 // The search clock and the stop test every node calls.
-#include "board/wallclock.h"
+#include "base/wallclock.h"
 #include "search/search.h"
 
 void setStartTimeNow(SearchEngine& engine) { engine.startMs = wallClockMilliseconds(); }

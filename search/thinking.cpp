@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "board/notation.h"
+#include "notation/notation.h"
 #include "movegen/movegen.h"
 #include "search/search.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "board/remainder.h"
+#include "base/remainder.h"
 #include "search/engine.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "board/notation.h"
+#include "notation/notation.h"
 #include "driver/driver.h"
 
 namespace {

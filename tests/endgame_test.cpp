@@ -8,7 +8,7 @@
 #include <string>
 
 #include "board/board.h"
-#include "board/notation.h"
+#include "notation/notation.h"
 #include "endgame/endgame.h"
 
 namespace {

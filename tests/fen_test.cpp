@@ -6,7 +6,7 @@
 #include <string>
 
 #include "board/board.h"
-#include "board/notation.h"
+#include "notation/notation.h"
 #include "tests/support/board_compare.h"
 #include "tests/support/square_name.h"
 

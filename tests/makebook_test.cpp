@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "book/book.h"
+#include "bookbuild/bookbuild.h"
 #include "tests/support/book_files.h"
 #include "tests/support/stdout_capture.h"
 

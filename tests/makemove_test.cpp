@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "board/board.h"
-#include "board/notation.h"
+#include "notation/notation.h"
 #include "movegen/movegen.h"
 #include "tests/support/board_compare.h"
 #include "tests/support/square_name.h"

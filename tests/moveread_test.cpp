@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "board/notation.h"
+#include "notation/notation.h"
 #include "movegen/movegen.h"
 #include "tests/support/board_compare.h"
 #include "tests/support/move_text.h"

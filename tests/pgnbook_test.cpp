@@ -13,10 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "board/notation.h"
+#include "notation/notation.h"
 #include "book/book.h"
-#include "book/bookrecords.h"
-#include "book/pgnreader.h"
+#include "bookbuild/bookbuild.h"
+#include "bookbuild/bookrecords.h"
+#include "bookbuild/pgnreader.h"
 #include "movegen/movegen.h"
 #include "tests/support/book_files.h"
 #include "tests/support/move_text.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "board/notation.h"
+#include "notation/notation.h"
 #include "book/book.h"
 #include "movegen/movegen.h"
 #include "tests/support/book_files.h"

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "board/notation.h"
+#include "notation/notation.h"
 #include "movegen/movegen.h"
 #include "tests/support/board_compare.h"
 #include "tests/support/move_text.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/board.h"
-#include "board/notation.h"
+#include "notation/notation.h"
 #include "book/book.h"
 #include "tests/support/case_name.h"
 #include "tests/support/session.h"

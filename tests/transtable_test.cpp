@@ -2,7 +2,7 @@
 // bucket and the mate-score adjustment between plies.
 #include <gtest/gtest.h>
 
-#include "board/remainder.h"
+#include "base/remainder.h"
 #include "search/engine.h"
 #include "tests/support/engine_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "board/text.h"
+#include "base/text.h"
 #include "driver/uci/uci.h"
 
 // One "go" command's limits. Times are milliseconds; 0 or false: not given.

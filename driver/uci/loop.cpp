@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/commands.h"
+#include "driver/xboard/commands.h"
 #include "driver/uci/internal.h"
 
 UciOptions uciOptions{true, false, false};

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "board/movelist.h"
-#include "board/notation.h"
+#include "notation/notation.h"
 #include "movegen/movegen.h"
 #include "driver/uci/internal.h"
 

@@ -15,8 +15,9 @@
 #include <vector>
 
 #include "board/board.h"
-#include "board/notation.h"
+#include "notation/notation.h"
 #include "book/book.h"
+#include "bookbuild/bookbuild.h"
 #include "tests/support/temp_dir.h"
 
 namespace booktest {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "board/board.h"
-#include "board/notation.h"
+#include "notation/notation.h"
 #include "movegen/movegen.h"
 
 namespace movetest {

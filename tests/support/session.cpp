@@ -1,6 +1,7 @@
 #include "tests/support/session.h"
 
 #include "book/book.h"
+#include "bookbuild/bookbuild.h"
 #include "tests/support/temp_dir.h"
 
 #include <fcntl.h>

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "board/text.h"
-#include "driver/commands.h"
+#include "base/text.h"
+#include "driver/xboard/commands.h"
 
 namespace {
 

@@ -7,9 +7,10 @@
 #include <new>
 
 #include "book/book.h"
-#include "book/bookrecords.h"
-#include "book/pgnreader.h"
-#include "driver/output.h"
+#include "bookbuild/bookbuild.h"
+#include "bookbuild/bookrecords.h"
+#include "bookbuild/pgnreader.h"
+#include "base/output.h"
 
 namespace {
 

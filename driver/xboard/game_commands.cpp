@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "board/notation.h"
-#include "board/wallclock.h"
-#include "driver/commands.h"
+#include "notation/notation.h"
+#include "base/wallclock.h"
+#include "driver/xboard/commands.h"
 #include "movegen/movegen.h"
 #include "search/search.h"
 

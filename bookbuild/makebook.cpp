@@ -10,12 +10,13 @@
 #include <new>
 
 #include "board/board.h"
-#include "board/text.h"
-#include "board/notation.h"
+#include "base/text.h"
+#include "notation/notation.h"
 #include "book/book.h"
-#include "book/bookrecords.h"
+#include "bookbuild/bookbuild.h"
+#include "bookbuild/bookrecords.h"
 #include "book/tbkformat.h"
-#include "driver/output.h"
+#include "base/output.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 // a line feed, a carriage return, or the two together.
 #include <cstring>
 
-#include "board/movetext.h"
-#include "board/notation.h"
+#include "notation/movetext.h"
+#include "notation/notation.h"
 #include "book/book.h"
-#include "book/pgnreader.h"
-#include "driver/output.h"
+#include "bookbuild/pgnreader.h"
+#include "base/output.h"
 
 using namespace movetext;
 

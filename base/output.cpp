@@ -1,5 +1,5 @@
 // The one output routine and the optional log that mirrors it.
-#include "driver/output.h"
+#include "base/output.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -4,8 +4,8 @@
 // first, so no input can run past them.
 #include <cstring>
 
-#include "board/movetext.h"
-#include "board/notation.h"
+#include "notation/movetext.h"
+#include "notation/notation.h"
 #include "movegen/movegen.h"
 
 using namespace movetext;

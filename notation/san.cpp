@@ -3,7 +3,7 @@
 // and the readers (for matching) rely on.
 #include <cstring>
 
-#include "board/notation.h"
+#include "notation/notation.h"
 #include "movegen/movegen.h"
 
 namespace {

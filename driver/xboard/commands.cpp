@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "book/book.h"
-#include "driver/commands.h"
+#include "bookbuild/bookbuild.h"
+#include "driver/xboard/commands.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // the generated legal moves, king and pawn moves by direct tests. Each test
 // changes `squares` (and a captured piece's count) only for the attack
 // question and restores it before returning.
-#include "board/movetext.h"
-#include "board/notation.h"
+#include "notation/movetext.h"
+#include "notation/notation.h"
 #include "movegen/movegen.h"
 
 using namespace movetext;

@@ -3,8 +3,8 @@
 // the ponder search into the real one, and anything else stops it.
 #include <cstring>
 
-#include "board/notation.h"
-#include "driver/commands.h"
+#include "notation/notation.h"
+#include "driver/xboard/commands.h"
 
 namespace {
 

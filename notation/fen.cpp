@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "board/notation.h"
-#include "board/text.h"
+#include "notation/notation.h"
+#include "base/text.h"
 #include "movegen/movegen.h"
 
 namespace {
