@@ -3,14 +3,8 @@
 #include <cstring>
 
 #include "board/board.h"
-#include "board/board_private.h"
 
 void initBoard(Board& board) {
-    static bool keysFilled = false;
-    if (!keysFilled) {
-        fillHashKeys();
-        keysFilled = true;
-    }
     // No position yet, but the lists get defined values so that a copy of an
     // unset Board never reads indeterminate bytes.
     std::memset(board.listIndex, 0, sizeof board.listIndex);

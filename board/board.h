@@ -15,6 +15,7 @@
 
 #include "board/bitboard.h"
 #include "board/geometry.h"
+#include "board/hashkeys.h"
 #include "board/types.h"
 
 struct Board {
@@ -46,11 +47,6 @@ struct Board {
 // count has room left for a whole game record and a search on top of it and
 // never wraps (which would make a late position look like an opening).
 constexpr int32_t MaxFenMoveNumber = 20000;
-
-// Hash keys by piece code and square; rows 0, 7, 8 and 15 are zero.
-extern uint32_t HashKeys[16][64];
-extern uint32_t StartKey;
-extern uint32_t StartPawnKey;
 
 // Static data and primitives
 void initBoard(Board& board);

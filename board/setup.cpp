@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "board/board.h"
-#include "board/board_private.h"
 
 namespace {
 
