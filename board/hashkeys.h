@@ -67,7 +67,8 @@ namespace hashkeys_detail {
 constexpr uint32_t startPawnKey() {
     uint32_t key = 0;
     for (int file = 0; file < 8; ++file)
-        key ^= HashKeys[makePiece(White, Pawn)][makeSquare(file, 1)] ^ HashKeys[makePiece(Black, Pawn)][makeSquare(file, 6)];
+        key ^= HashKeys[makePiece(White, Pawn)][makeSquare(file, 1)] ^
+               HashKeys[makePiece(Black, Pawn)][makeSquare(file, 6)];
     return key;
 }
 

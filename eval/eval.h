@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "base/hashtable.h"
 #include "board/board.h"
 
 struct PawnInfo {
@@ -23,12 +24,7 @@ struct PawnInfo {
 };
 static_assert(sizeof(PawnInfo) == 16, "PawnInfo is a 16-byte entry");
 
-struct PawnTable {
-    uint32_t entryCount;
-    uint64_t indexMultiplier;  // for fastRemainder by entryCount
-    PawnInfo* entries;         // inside `block`, on a cache-line boundary
-    void* block;               // the allocation, freed on resize
-};
+using PawnTable = HashTable<PawnInfo>;
 
 struct SquareList {
     uint32_t count;

@@ -8,7 +8,6 @@
 
 #include "board/bitboard.h"
 #include "board/geometry.h"
-#include "base/remainder.h"
 #include "eval/tables.h"
 #include "eval/terms.h"
 
@@ -174,7 +173,7 @@ void evaluatePawns(const Board& board, PawnTable& table, PawnInfo& info) {
         scorePawns(board, pawnEnding, info);
         return;
     }
-    PawnInfo& entry = table.entries[fastRemainder(board.pawnKey, table.entryCount, table.indexMultiplier)];
+    PawnInfo& entry = table.entries[hashSlot(table, board.pawnKey)];
     if (entry.pawnKey == board.pawnKey && entry.check == verificationWord(board)) {
         info = entry;
         return;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/hashtable.h"
 #include "board/board.h"
 #include "endgame/endgame.h"
 #include "eval/eval.h"
@@ -64,12 +65,7 @@ struct TransEntry {
 };
 static_assert(sizeof(TransEntry) == 16, "TransEntry is a 16-byte entry");
 
-struct TransTable {
-    uint32_t entryCount;
-    uint64_t indexMultiplier;  // for fastRemainder by entryCount
-    TransEntry* entries;       // inside `block`, on a cache-line boundary
-    void* block;               // the allocation, freed on resize
-};
+using TransTable = HashTable<TransEntry>;
 
 struct SearchEngine;
 using PollCallback = bool (*)(SearchEngine& engine, intptr_t data);

@@ -1,84 +1,15 @@
 // Sizing of the two hash tables and the transposition table's probe and
 // replacement rules.
-#include <sys/mman.h>
-
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <type_traits>
 
-#include "base/remainder.h"
+#include "base/hashtable.h"
 #include "search/engine.h"
 
 namespace {
 
-constexpr uint64_t EntryBytes = 16;
-static_assert(sizeof(TransEntry) == EntryBytes && sizeof(PawnInfo) == EntryBytes, "both tables hold 16-byte entries");
-
-// Kilobytes beyond this would need more than 32 bits of entries.
-constexpr uint64_t MaxKilobytes = uint64_t(1) << 26;
-constexpr uint32_t MaxEntries = 0xFFFFFFFEu;
-
 constexpr uint8_t SingleReplyFlag = 4;
 constexpr int SideShift = 3;
 constexpr int CastlingShift = 4;
-
-// The entries start on a cache-line boundary, so that the two entries of a
-// bucket always share one line and a probe waits for one miss, not two.
-constexpr uint64_t LineBytes = 64;
-
-// Tables up to this size are backed by huge pages where the system grants
-// them: a probe lands anywhere in the table, and with 4 KB pages most probes
-// also miss the address-translation cache. Their pages are touched at once,
-// so that they are assigned now rather than in a search, where a fault that
-// must first gather 2 MB of free memory would stall it; for larger tables
-// that would slow the start too much, so they keep ordinary pages that
-// arrive as they are first used.
-constexpr uint64_t HugePageBytes = uint64_t(2) << 20;
-constexpr uint64_t HugeBackedBytes = uint64_t(64) << 20;
-
-uint64_t alignmentFor(uint64_t bytes) { return bytes <= HugeBackedBytes ? HugePageBytes : LineBytes; }
-
-void* backWithHugePages(void* start, uint64_t bytes) {
-#ifdef MADV_HUGEPAGE
-    madvise(start, size_t(bytes), MADV_HUGEPAGE);  // only a hint: refused, nothing changes
-#endif
-    std::memset(start, 0, size_t(bytes));
-    return start;
-}
-
-// The entry count is computed in 64 bits and kept even, so the second entry
-// of a bucket always lies inside the table. When the memory cannot be had,
-// the table shrinks by halves until it can, down to no table at all.
-template <typename Table>
-void allocateTable(Table& table, uint64_t kilobytes) {
-    using Entry = typename std::remove_pointer<decltype(table.entries)>::type;
-    std::free(table.block);
-    table.block = nullptr;
-    table.entries = nullptr;
-    if (kilobytes > MaxKilobytes) kilobytes = MaxKilobytes;
-    uint64_t wanted = kilobytes * 1024 / EntryBytes;
-    uint32_t count = wanted > MaxEntries ? MaxEntries : uint32_t(wanted);
-    count &= ~1u;
-    uint64_t alignment = LineBytes;
-    while (count > 0) {
-        const uint64_t bytes = uint64_t(count) * EntryBytes;
-        alignment = alignmentFor(bytes);
-        if (bytes + alignment <= SIZE_MAX) {
-            // calloc leaves every flags byte (and pawn key) 0: all entries empty.
-            table.block = std::calloc(size_t(bytes + alignment), 1);
-            if (table.block) break;
-        }
-        count = (count / 2) & ~1u;
-    }
-    table.entryCount = count;
-    table.indexMultiplier = remainderMultiplier(count);
-    if (!table.block) return;
-    const uintptr_t start = (reinterpret_cast<uintptr_t>(table.block) + alignment - 1) & ~uintptr_t(alignment - 1);
-    void* entries = reinterpret_cast<void*>(start);
-    if (alignment == HugePageBytes) entries = backWithHugePages(entries, uint64_t(count) * EntryBytes);
-    table.entries = static_cast<Entry*>(entries);
-}
 
 // The side to move is folded into the key, so the two sides' entries of one
 // placement fall in different buckets.
@@ -86,9 +17,7 @@ uint32_t tableKey(uint32_t key, int sideToMove) { return sideToMove == Black ? ~
 uint32_t tableKey(const Board& board) { return tableKey(board.key, board.sideToMove); }
 
 TransEntry* bucketOf(const SearchEngine& engine, uint32_t k) {
-    const TransTable& table = engine.transTable;
-    uint32_t slot = fastRemainder(k, table.entryCount, table.indexMultiplier) & ~1u;
-    return &engine.transTable.entries[slot];
+    return &engine.transTable.entries[hashSlot(engine.transTable, k) & ~1u];
 }
 
 bool isMateScore(int score) { return score > MateBound || score < -MateBound; }
@@ -107,9 +36,9 @@ bool claimsTheImpossible(BoundKind kind, int nodeScore) {
 
 }  // namespace
 
-void resizeTransTable(SearchEngine& engine, uint64_t kilobytes) { allocateTable(engine.transTable, kilobytes); }
+void resizeTransTable(SearchEngine& engine, uint64_t kilobytes) { resizeHashTable(engine.transTable, kilobytes); }
 
-void resizePawnTable(SearchEngine& engine, uint64_t kilobytes) { allocateTable(engine.pawnTable, kilobytes); }
+void resizePawnTable(SearchEngine& engine, uint64_t kilobytes) { resizeHashTable(engine.pawnTable, kilobytes); }
 
 void releaseTables(SearchEngine& engine) {
     resizeTransTable(engine, 0);

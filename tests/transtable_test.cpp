@@ -2,6 +2,7 @@
 // bucket and the mate-score adjustment between plies.
 #include <gtest/gtest.h>
 
+#include "base/hashtable.h"
 #include "base/remainder.h"
 #include "search/engine.h"
 #include "tests/support/engine_fixture.h"
@@ -318,4 +319,33 @@ TEST(TableIndex, RemainderWithoutDivisionIsTheRemainder) {
             ASSERT_EQ(fastRemainder(key, divisor, multiplier), key % divisor) << key << " % " << divisor;
         }
     }
+}
+
+// The frame both tables share must size by the entry's own size, not by the
+// 16 bytes both happen to have: an entry of 24 bytes, sizes that leave an odd
+// count or a remainder, and the start on a cache line with every byte zero.
+TEST(HashTableFrame, SizesAlignsAndClearsForAnyEntrySize) {
+    struct WideEntry {
+        uint64_t words[3];
+    };
+    struct Case {
+        uint64_t kilobytes;
+        uint32_t entries;
+    };
+    const Case cases[] = {{1, 42}, {3, 128}, {0, 0}, {2048, 87380}};
+    HashTable<WideEntry> table{0, 0, nullptr, nullptr};
+    for (const Case& c : cases) {
+        resizeHashTable(table, c.kilobytes);
+        ASSERT_EQ(table.entryCount, c.entries) << c.kilobytes << " KB";
+        if (c.entries == 0) {
+            EXPECT_EQ(table.entries, nullptr);
+            continue;
+        }
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(table.entries) % 64, 0u);
+        const WideEntry& last = table.entries[c.entries - 1];
+        EXPECT_EQ(last.words[0] | last.words[1] | last.words[2], 0u);
+        EXPECT_LT(hashSlot(table, 0xFFFFFFFFu), c.entries);
+        table.entries[c.entries - 1].words[2] = 1;  // the next size must start clear again
+    }
+    resizeHashTable(table, 0);
 }
