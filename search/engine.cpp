@@ -17,28 +17,33 @@ HistoryEntry historyEntryOf(const Board& board) {
     return entry;
 }
 
-void clearSearchState(SearchEngine& engine) {
-    engine.nodeCount = 0;
-    engine.stopRequested = false;
-    engine.ply = 0;
-    engine.useShortLimit = false;
-    engine.useExtendedLimit = false;
-    engine.nullMoveNesting = 0;
+}  // namespace
+
+// Both the first search and every later one start from here, so that no
+// search can see what an earlier one left in a row it has not yet written.
+void resetWorker(SearchWorker& worker) {
+    worker.nodeCount = 0;
+    worker.ply = 0;
+    worker.nullMoveNesting = 0;
     // Every row starts empty; the row below DeepestPly is only ever read,
     // and an empty line there keeps the copy into the row above inside it.
     for (int p = 0; p < MaxPly; ++p) {
-        engine.pvTable[p].length = uint32_t(p);
-        engine.inCheck[p] = false;
-        engine.killers[p][0] = Move{};
-        engine.killers[p][1] = Move{};
-        engine.killers[p][0].from = NoSquare;
-        engine.killers[p][1].from = NoSquare;
+        worker.pvTable[p].length = uint32_t(p);
+        worker.inCheck[p] = false;
+        worker.killers[p][0] = Move{};
+        worker.killers[p][1] = Move{};
+        worker.killers[p][0].from = NoSquare;
+        worker.killers[p][1].from = NoSquare;
     }
-    for (auto& row : engine.historyTable)
+    for (auto& row : worker.historyTable)
         for (auto& counter : row) counter = 0;
 }
 
-}  // namespace
+void clearStopFlags(SearchLimits& limits) {
+    limits.stopRequested = false;
+    limits.useShortLimit = false;
+    limits.useExtendedLimit = false;
+}
 
 void initEngine(SearchEngine& engine) {
     initBoard(engine.gameBoard);
@@ -56,7 +61,8 @@ void initEngine(SearchEngine& engine) {
     engine.useIID = true;
     engine.historyCount = 0;
     engine.nodeLimit = 0;
-    clearSearchState(engine);
+    resetWorker(engine);
+    clearStopFlags(engine);
     engine.transTable = TransTable{0, 0, nullptr, nullptr};
     engine.pawnTable = PawnTable{0, 0, nullptr, nullptr};
     engine.hashAge = 0;
@@ -68,7 +74,6 @@ void initEngine(SearchEngine& engine) {
     engine.gameMoveCount = 0;
     setStartPosition(engine.gameBoard);
     setStartPosition(engine.searchBoard);
-    engine.pvTable[0].length = 0;
 }
 
 bool playMove(SearchEngine& engine, const Move& move) {

@@ -1,10 +1,19 @@
-// The engine object: both Boards, the game record, the position history of
-// the draw tests, the transposition and pawn tables, per-ply search state,
-// history counters, time budgets, output switches and the poll callback.
+// The engine object: the game record, the search worker, the search
+// limits and the shared tables, each its own record, and the output
+// switches and poll callback on top of them.
 //
 // `gameBoard` is the game as the driver sees it; the search makes and
 // unmakes moves on `searchBoard`. Outside a search both hold the same
 // position, and every game-record operation changes both.
+//
+// The records are drawn where a second search thread would part from the
+// first: each thread needs a SearchWorker of its own (its board, per-ply
+// arrays, ordering counters, node count and the position history it
+// extends as it searches), while the SearchLimits and SearchTables are one
+// set for all. The pawn table goes with the worker: its entries are
+// written whole without any lock, so one shared by threads could hand a
+// prober half of one structure and half of another, and it is small enough
+// to keep one per thread.
 //
 // The transposition table is an array of 16-byte entries in two-entry
 // buckets. A bucket is chosen by the position key (complemented when Black
@@ -72,13 +81,53 @@ using PollCallback = bool (*)(SearchEngine& engine, intptr_t data);
 // A front end that words its own thinking lines; marker as for printThinking.
 using ThinkingCallback = void (*)(SearchEngine& engine, int depth, int score, const char* marker);
 
-struct SearchEngine {
-    Board gameBoard;
+// One thread's search: what it changes at every node. The hot scalars come
+// first, next to the board, and the long position history last.
+struct SearchWorker {
     Board searchBoard;
+    uint32_t ply;
+    uint32_t nodeCount;
+    int32_t nullMoveNesting;
+    uint32_t historyCount;
+    bool inCheck[MaxPly];
+    Move killers[MaxPly][2];
+    int32_t historyTable[16][64];
+    PvLine pvTable[MaxPly];
+    PawnTable pawnTable;
+    HistoryEntry positionHistory[MaxHistory];
+};
+
+// When a search ends: the depth, the time budgets from startMs, the node
+// count, and the stop once it is decided.
+struct SearchLimits {
     uint32_t maxDepth;
     int32_t normalLimitMs;
     int32_t shortLimitMs;
     int32_t extendedLimitMs;
+    // Searches stop once this many nodes are counted (0: no limit); it is
+    // looked at with the clock, so a search may run up to 1023 nodes over.
+    uint32_t nodeLimit;
+    int64_t startMs;  // the wall clock when the search began
+    bool stopRequested;
+    bool useShortLimit;
+    bool useExtendedLimit;
+};
+
+// What every search thread shares. hashAge stamps the entries a search
+// stores, so that replacement can tell old entries from this search's.
+struct SearchTables {
+    TransTable transTable;
+    uint8_t hashAge;
+};
+
+// The game as played, for take-backs and the draw claims.
+struct GameRecord {
+    Board gameBoard;
+    Move gameMoves[MaxGamePlies];
+    uint32_t gameMoveCount;
+};
+
+struct SearchEngine : SearchWorker, SearchLimits, SearchTables, GameRecord {
     bool postThinking;
     // Thinking lines from the first moment of a search, for an analysis that
     // must show the new position at once; otherwise the first 49 ms are quiet.
@@ -87,30 +136,9 @@ struct SearchEngine {
     bool futilityPruning;
     bool useIID;  // internal iterative deepening
     FILE* logStream;
-    uint32_t nodeCount;
-    // Searches stop once this many nodes are counted (0: no limit); it is
-    // looked at with the clock, so a search may run up to 1023 nodes over.
-    uint32_t nodeLimit;
-    int64_t startMs;  // the wall clock when the search began
-    bool stopRequested;
-    uint32_t ply;
-    bool useShortLimit;
-    bool useExtendedLimit;
-    int32_t nullMoveNesting;
-    uint32_t historyCount;
-    HistoryEntry positionHistory[MaxHistory];
-    bool inCheck[MaxPly];
-    PvLine pvTable[MaxPly];
-    Move killers[MaxPly][2];
-    int32_t historyTable[16][64];
-    uint8_t hashAge;
-    TransTable transTable;
-    PawnTable pawnTable;
     PollCallback pollCallback;
     intptr_t pollData;
     ThinkingCallback thinkingCallback;  // none: the console or xboard line
-    Move gameMoves[MaxGamePlies];
-    uint32_t gameMoveCount;
 };
 
 // Sets up a fresh engine as the driver creates it: both Boards at the
@@ -122,6 +150,14 @@ void initEngine(SearchEngine& engine);
 bool playMove(SearchEngine& engine, const Move& move);
 void takeBack(SearchEngine& engine);
 void newGame(SearchEngine& engine, const Board* position);
+
+// A worker's per-search state back to its start: no nodes, ply 0, empty
+// principal-variation rows, no killers, history counters at zero. The
+// board, the position history and the pawn table carry over: they hold the
+// game and what is known of its pawn structures.
+void resetWorker(SearchWorker& worker);
+// Not stopped, and the normal budget in force.
+void clearStopFlags(SearchLimits& limits);
 
 void searchMake(SearchEngine& engine, Move& move);
 void searchUnmake(SearchEngine& engine, Move& move);

@@ -18,23 +18,6 @@ constexpr double BudgetShare = 0.7;
 // Ordering score that keeps the best move first through the node-count sort.
 constexpr int32_t BestMoveScore = int32_t(1) << 30;
 
-void resetSearch(SearchEngine& engine) {
-    setStartTimeNow(engine);
-    engine.nodeCount = 0;
-    engine.ply = 0;
-    engine.stopRequested = false;
-    engine.useShortLimit = false;
-    engine.useExtendedLimit = false;
-    engine.nullMoveNesting = 0;
-    engine.pvTable[0].length = 0;
-    for (auto& pair : engine.killers) {
-        pair[0].from = NoSquare;
-        pair[1].from = NoSquare;
-    }
-    for (int code = 1; code <= 14; ++code)
-        for (auto& counter : engine.historyTable[code]) counter = 0;
-}
-
 // Orders the root moves by what each wins against the quiescence search.
 void presort(SearchEngine& engine, MoveList& list) {
     for (uint32_t i = 0; i < list.count; ++i) {
@@ -79,7 +62,9 @@ int searchRoot(SearchEngine& engine, int depth, int alpha, int beta, MoveList& l
 }
 
 int searchPosition(SearchEngine& engine, MoveList* given) {
-    resetSearch(engine);
+    setStartTimeNow(engine);
+    resetWorker(engine);
+    clearStopFlags(engine);
     Board& board = engine.searchBoard;
     if (!given) generateMoves(board, nullptr, AllPieceTypes, GenAll, true);
     MoveList& list = given ? *given : ownMoveList(board);
