@@ -26,13 +26,11 @@ static_assert(sizeof(PawnInfo) == 16, "PawnInfo is a 16-byte entry");
 
 using PawnTable = HashTable<PawnInfo>;
 
-struct SquareList {
-    uint32_t count;
-    uint8_t squares[16];
-};
-
 // The table may have no entries; then nothing is cached.
 int evaluate(const Board& board, PawnTable& pawnTable, int alpha, int beta);
 void evaluatePawns(const Board& board, PawnTable& pawnTable, PawnInfo& info);
+// The mobility the evaluation counts for a rook or bishop (Rook or Bishop
+// as sliderType) of `colour` on `square`. The evaluation uses the inline
+// form in its private header; this call exists so that the tests can check
+// that branch-free line counting at the edges without reaching into it.
 int sliderMobility(const Board& board, int sliderType, int colour, int square);
-int collectPieces(const Board& board, int code, SquareList& list);

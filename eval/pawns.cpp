@@ -129,20 +129,6 @@ void scoreFiles(const Board& board, int colour, const PawnFiles& enemy, bool paw
     }
 }
 
-}  // namespace
-
-int collectPieces(const Board& board, int code, SquareList& list) {
-    const int colour = pieceColour(code);
-    constexpr uint32_t Capacity = sizeof(list.squares) / sizeof(list.squares[0]);
-    for (uint32_t i = 0; i < board.pieceCount[colour] && list.count < Capacity; ++i) {
-        int square = board.pieceList[colour][i];
-        if (board.squares[square] == code) list.squares[list.count++] = uint8_t(square);
-    }
-    return board.codeCount[code];
-}
-
-namespace {
-
 void scorePawns(const Board& board, bool pawnEnding, PawnInfo& info) {
     ColourPawns side[2]{};
     for (int c = 0; c < 2; ++c) placePawns(board, c, side[c]);

@@ -41,9 +41,6 @@ constexpr std::array<uint8_t, 256> buildBitsInByte() {
 inline constexpr std::array<uint8_t, 256> BitsInByte = buildBitsInByte();
 static_assert(BitsInByte[0xFF] == 8 && BitsInByte[0x51] == 3, "bit counts of a byte");
 
-// The squares of a set that lie on one rank, counted.
-inline int countOnRank(Bitboard set, int rank) { return BitsInByte[(set >> (8 * rank)) & 0xFF]; }
-
 // King, queen, rook, bishop and knight terms of every piece.
 void addPieceTerms(const Board& board, EvalPhase phase, EvalSums& sums);
 // Rooks on doubled, passed, half-open and open files.

@@ -71,8 +71,6 @@ int attackersOf(const Board& board, int colour, int square, AttackerList* list) 
     return int(list->count);
 }
 
-int isAttacked(const Board& board, int square) { return attackersOf(board, board.sideToMove ^ 1, square, nullptr); }
-
 bool attackedAfter(Board& board, int from, int to, int taken, int square) {
     const uint8_t moving = board.squares[from], held = board.squares[to], victim = board.squares[taken];
     editSquare(board, taken, Empty);

@@ -39,7 +39,6 @@ void generateMoves(Board& board, MoveList* list, int pieceType, int mode, bool c
 void generateEvasions(Board& board, MoveList& list, int pieceType, int mode, const AttackerList& attackers);
 
 int attackersOf(const Board& board, int colour, int square, AttackerList* list);
-int isAttacked(const Board& board, int square);
 bool isInCheck(const Board& board);
 // Whether the side not to move would attack `square` if the piece on `from`
 // stood on `to` and the piece on `taken` were gone (`taken` is `to` itself,

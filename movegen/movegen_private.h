@@ -74,8 +74,5 @@ inline bool squareAttacked(const Board& board, int colour, int square) {
 
 void generatePieceMoves(Board& board, MoveList& list, int from, const SquareMask* mask, bool capturesOnly);
 void generatePawnMoves(Board& board, MoveList& list, int from, int pin, const SquareMask* mask, int mode);
-void generateRayMoves(Board& board, MoveList& list, int side, int from, int direction, const SquareMask* mask,
-                      bool capturesOnly);
-void addPromotions(Board& board, MoveList& list, int from, int to);
 void generateKingMoves(Board& board, MoveList& list, int mode);
 void generateCastling(Board& board, MoveList& list);

@@ -4,21 +4,8 @@
 
 using namespace movegen_detail;
 
-void generateRayMoves(Board& board, MoveList& list, int side, int from, int direction, const SquareMask* mask,
-                      bool capturesOnly) {
-    Move* out = list.moves + list.count;
-    out = capturesOnly ? rayMoves<false>(board, out, side, from, direction, mask)
-                       : rayMoves<true>(board, out, side, from, direction, mask);
-    list.count = uint32_t(out - list.moves);
-}
-
 void generatePieceMoves(Board& board, MoveList& list, int from, const SquareMask* mask, bool capturesOnly) {
     Move* out = list.moves + list.count;
     out = capturesOnly ? pieceMoves<false>(board, out, from, mask) : pieceMoves<true>(board, out, from, mask);
-    list.count = uint32_t(out - list.moves);
-}
-
-void addPromotions(Board& board, MoveList& list, int from, int to) {
-    Move* out = putPromotions(list.moves + list.count, board.squares[from], from, to, board.squares[to]);
     list.count = uint32_t(out - list.moves);
 }

@@ -239,8 +239,10 @@ TEST(AttackersTest, CheckAndAttackedSquaresBelongToTheOpponent) {
     Board board;
     ASSERT_EQ(movetest::loadPosition(board, "4k3/8/8/8/8/8/4r3/R3K3 w - - 0 1"), 0);
     EXPECT_TRUE(isInCheck(board));
-    EXPECT_NE(isAttacked(board, sq("d2")), 0);
-    EXPECT_EQ(isAttacked(board, sq("a8")), 0);  // White's rook attacks it, but Black is not to move
+    EXPECT_NE(attackersOf(board, board.sideToMove ^ 1, sq("d2"), nullptr), 0);
+    // White's rook attacks a8, but White is to move.
+    EXPECT_EQ(attackersOf(board, board.sideToMove ^ 1, sq("a8"), nullptr), 0);
+    EXPECT_NE(attackersOf(board, board.sideToMove, sq("a8"), nullptr), 0);
 }
 
 struct PinCase {

@@ -161,23 +161,4 @@ TEST_F(PawnsTest, TableWithoutEntriesGivesTheSameResults) {
     }
 }
 
-TEST(CollectPieces, AppendsInPieceListOrder) {
-    Board board;
-    ASSERT_EQ(0, movetest::loadPosition(board, "4k3/8/8/8/8/8/PP6/R3K2R w - - 0 1"));
-    SquareList list;
-    list.count = 1;
-    list.squares[0] = 99;
-    const int rook = makePiece(White, Rook);
-    EXPECT_EQ(2, collectPieces(board, rook, list));
-    ASSERT_EQ(3u, list.count);
-    EXPECT_EQ(99, list.squares[0]);
-    int expectedOrder[2], found = 0;
-    for (uint32_t i = 0; i < board.pieceCount[White]; ++i)
-        if (board.squares[board.pieceList[White][i]] == rook) expectedOrder[found++] = board.pieceList[White][i];
-    EXPECT_EQ(expectedOrder[0], list.squares[1]);
-    EXPECT_EQ(expectedOrder[1], list.squares[2]);
-    EXPECT_EQ(0, collectPieces(board, makePiece(Black, Pawn), list));
-    EXPECT_EQ(3u, list.count);
-}
-
 }  // namespace
