@@ -1,13 +1,21 @@
-// Notation: reading FEN, writing moves in SAN and reading moves typed in
-// SAN or coordinates. It sits above move generation, which it uses to test
-// legality. Every move reader refuses, with ERROR_INVALID_MOVE, a text that
+// Notation: reading and writing FEN, writing moves in SAN and reading
+// moves typed in SAN or coordinates. It sits above move generation, which
+// it uses to test legality. Every move reader refuses, with ERROR_INVALID_MOVE, a text that
 // names no legal move or more than one, and leaves the Board as it was.
 #pragma once
+
+#include <cstddef>
 
 #include "board/board.h"
 
 // FEN
 uint16_t readFen(Board& board, const char* text);
+// Room for the longest FEN writeFen makes: 71 placement characters, the
+// side, four rights, a square and two five-digit counters with the blanks.
+constexpr size_t FenBufferSize = 96;
+// The position as FEN that readFen reads back to the same position. The
+// text always ends within `size` bytes; false when it had to be cut.
+bool writeFen(const Board& board, char* text, size_t size);
 // Whether a position can occur: kings apart, no pawn on the first or last
 // rank, and the side not to move not in check.
 bool checkPosition(Board& board);

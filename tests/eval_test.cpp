@@ -117,7 +117,7 @@ TEST(EvalSymmetry, ColourFlippedTwinsScoreAlike) {
     auto twin = enginetest::makeEngine();
     int positions = 0;
     fliptest::forRandomPositions(40, 120, 20240601u, [&](const Board& board) {
-        std::string fen = fliptest::boardFen(board, false), flipped = fliptest::flippedFen(board);
+        std::string fen = fliptest::boardFen(board), flipped = fliptest::flippedFen(board);
         ASSERT_TRUE(enginetest::setPosition(*engine, fen.c_str())) << fen;
         ASSERT_TRUE(enginetest::setPosition(*twin, flipped.c_str())) << flipped;
         ASSERT_EQ(evaluate(engine->searchBoard, engine->pawnTable, -FullWindow, FullWindow),
@@ -136,7 +136,7 @@ TEST(EvalSymmetry, SideToMoveOnlyNegates) {
         if (board.pieceCount[White] == board.codeCount[makePiece(White, Pawn)] + 1u &&
             board.pieceCount[Black] == board.codeCount[makePiece(Black, Pawn)] + 1u)
             return;
-        std::string fen = fliptest::boardFen(board, false);
+        std::string fen = fliptest::boardFen(board);
         std::string other = fen;
         other[other.find(board.sideToMove == White ? " w " : " b ") + 1] = board.sideToMove == White ? 'b' : 'w';
         // The other side to move may leave a king in check that cannot be.

@@ -56,7 +56,7 @@ TEST(StaticExchange, ColourFlippedTwinsAgreeOnEveryCapture) {
     MoveList list;
     int captures = 0;
     fliptest::forRandomPositions(40, 120, 99u, [&](const Board& board) {
-        std::string fen = fliptest::boardFen(board, false), flipped = fliptest::flippedFen(board);
+        std::string fen = fliptest::boardFen(board), flipped = fliptest::flippedFen(board);
         ASSERT_TRUE(enginetest::setPosition(*engine, fen.c_str())) << fen;
         ASSERT_TRUE(enginetest::setPosition(*twin, flipped.c_str())) << flipped;
         generateMoves(engine->searchBoard, &list, AllPieceTypes, GenCaptures, true);

@@ -3,61 +3,56 @@
 // en-passant square mirrored. Files stay where they are.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "board/board.h"
+#include "notation/notation.h"
 
 namespace fliptest {
 
-inline char pieceLetter(int code) {
-    const char* letters = "?kqrbnp";
-    char c = letters[code & 7];
-    return pieceColour(code) == White ? char(c - 'a' + 'A') : c;
+// The engine's own FEN of a Board.
+inline std::string boardFen(const Board& board) {
+    char text[FenBufferSize];
+    EXPECT_TRUE(writeFen(board, text, sizeof text));
+    return text;
 }
 
-// The FEN of a Board, with the rank order optionally mirrored and the
-// colours swapped.
-inline std::string boardFen(const Board& board, bool flip) {
-    std::string fen;
-    for (int row = 7; row >= 0; --row) {
-        int rank = flip ? 7 - row : row;
-        int empty = 0;
-        for (int file = 0; file < 8; ++file) {
-            int code = board.squares[rank * 8 + file];
-            if (code == Empty) {
-                ++empty;
-                continue;
-            }
-            if (empty) fen += char('0' + empty);
-            empty = 0;
-            fen += pieceLetter(flip ? code ^ 8 : code);
-        }
-        if (empty) fen += char('0' + empty);
-        if (row) fen += '/';
-    }
-    int side = flip ? 1 - board.sideToMove : board.sideToMove;
-    fen += side == White ? " w " : " b ";
-    int rights = board.castlingRights;
-    if (flip) rights = (rights & 3) << 2 | (rights >> 2 & 3);
-    std::string castling;
-    if (rights & WhiteKingside) castling += 'K';
-    if (rights & WhiteQueenside) castling += 'Q';
-    if (rights & BlackKingside) castling += 'k';
-    if (rights & BlackQueenside) castling += 'q';
-    fen += castling.empty() ? "-" : castling;
-    fen += ' ';
-    if (board.epSquare == NoSquare) {
-        fen += '-';
-    } else {
-        int ep = flip ? board.epSquare ^ 56 : board.epSquare;
-        fen += char('a' + (ep & 7));
-        fen += char('1' + (ep >> 3));
-    }
-    fen += " 0 1";
-    return fen;
+inline char swapCase(char c) {
+    if (c >= 'a' && c <= 'z') return char(c - 'a' + 'A');
+    if (c >= 'A' && c <= 'Z') return char(c - 'A' + 'a');
+    return c;
 }
 
-inline std::string flippedFen(const Board& board) { return boardFen(board, true); }
+// The FEN of the colour-flipped twin, made from the Board's own FEN: ranks
+// in the other order with the letters' case swapped, the other side to
+// move, the rights read for the other colour, the en-passant square on the
+// mirrored rank; the counters stay.
+inline std::string flippedFen(const Board& board) {
+    std::istringstream fields(boardFen(board));
+    std::string placement, side, castling, ep, rest;
+    fields >> placement >> side >> castling >> ep;
+    std::getline(fields, rest);
+
+    std::vector<std::string> ranks;
+    std::istringstream rankText(placement);
+    for (std::string rank; std::getline(rankText, rank, '/');) ranks.push_back(rank);
+    std::string flipped;
+    for (auto rank = ranks.rbegin(); rank != ranks.rend(); ++rank) {
+        if (!flipped.empty()) flipped += '/';
+        for (char c : *rank) flipped += swapCase(c);
+    }
+
+    std::string rights;
+    for (char letter : {'k', 'q', 'K', 'Q'})
+        if (castling.find(letter) != std::string::npos) rights += swapCase(letter);
+    if (rights.empty()) rights = "-";
+    if (ep != "-") ep[1] = char('1' + '8' - ep[1]);
+    return flipped + (side == "w" ? " b " : " w ") + rights + " " + ep + rest;
+}
 
 }  // namespace fliptest
 
