@@ -97,8 +97,9 @@ struct SearchWorker {
     HistoryEntry positionHistory[MaxHistory];
 };
 
-// When a search ends: the depth, the time budgets from startMs, the node
-// count, and the stop once it is decided.
+// When a search ends: the depth, the time budgets counted from startMs
+// (the two flags choose the one in force), the node limit, and the stop
+// once it is decided.
 struct SearchLimits {
     uint32_t maxDepth;
     int32_t normalLimitMs;
