@@ -1,7 +1,6 @@
 #include "fuzz/session.h"
 
 #include <stdlib.h>
-#include <sys/time.h>
 
 #include <cstdio>
 #include <cstring>
@@ -81,6 +80,13 @@ constexpr InputSource StreamInput{streamWaiting, streamRead};
 // what it allocated.
 alignas(SearchEngine) unsigned char engineStorage[sizeof(SearchEngine)];
 
+// The clock every search and timing reads: one millisecond per reading, so
+// that a search stops after as many clock readings on every run.
+int64_t steppingClock() {
+    static int64_t milliseconds = 0;
+    return ++milliseconds;
+}
+
 std::string openingBook;
 
 }  // namespace
@@ -108,6 +114,7 @@ SearchEngine& freshEngine() {
     engine->pollCallback = pollInput;
     engine->pollData = 0;
     engine->nodeLimit = SearchNodeLimit;
+    engine->clock = steppingClock;
     return *engine;
 }
 
@@ -171,12 +178,3 @@ void checkEngine(const SearchEngine& engine) {
 }
 
 }  // namespace fuzz
-
-// The clock every search and timing reads: one millisecond per reading.
-extern "C" int gettimeofday(struct timeval* __restrict now, void* __restrict) noexcept {
-    static int64_t microseconds = int64_t(1700000000) * 1000000;
-    microseconds += 1000;
-    now->tv_sec = time_t(microseconds / 1000000);
-    now->tv_usec = suseconds_t(microseconds % 1000000);
-    return 0;
-}

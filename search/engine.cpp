@@ -49,6 +49,7 @@ void initEngine(SearchEngine& engine) {
     engine.shortLimitMs = 1000;
     engine.extendedLimitMs = 1000;
     engine.logStream = nullptr;
+    engine.clock = nullptr;
     engine.postThinking = false;
     engine.postFromStart = false;
     engine.xboardMode = false;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/clock.h"
 #include "board/board.h"
 #include "endgame/endgame.h"
 #include "eval/eval.h"
@@ -91,6 +92,7 @@ struct SearchEngine {
     bool futilityPruning;
     bool useIID;  // internal iterative deepening
     FILE* logStream;
+    ClockReader clock;  // null: the system's monotonic clock
     uint32_t nodeCount;
     // Searches stop once this many nodes are counted (0: no limit); it is
     // looked at with the clock, so a search may run up to 1023 nodes over.

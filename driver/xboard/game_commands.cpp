@@ -5,14 +5,16 @@
 #include <cstring>
 
 #include "notation/notation.h"
-#include "base/wallclock.h"
+#include "base/clock.h"
 #include "driver/xboard/commands.h"
 #include "movegen/movegen.h"
 #include "search/search.h"
 
 namespace {
 
-uint32_t hundredthsSince(int64_t startMs) { return uint32_t((wallClockMilliseconds() - startMs) / 10); }
+uint32_t hundredthsSince(const SearchEngine& engine, int64_t startMs) {
+    return uint32_t((readClock(engine.clock) - startMs) / 10);
+}
 
 // The fresh Board is set up in full before the game is touched, so a bad
 // FEN leaves nothing half-done.
@@ -85,9 +87,9 @@ bool runPerft(SearchEngine& engine, const CommandLine& command) {
         printMessage("Usage: perft <depth>\n");
         return false;
     }
-    int64_t startMs = wallClockMilliseconds();
+    int64_t startMs = readClock(engine.clock);
     uint64_t count = perftBoard(engine.searchBoard, depth);
-    uint32_t hundredths = hundredthsSince(startMs);
+    uint32_t hundredths = hundredthsSince(engine, startMs);
     printMessage("Moves: %llu  Time: %u.%02u s\n", (unsigned long long)count, hundredths / 100, hundredths % 100);
     return false;
 }
