@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <new>
 
 #include "book/book.h"
 #include "bookbuild/bookbuild.h"
@@ -29,6 +28,7 @@ struct Stream {
     StreamOptions options;
 };
 
+// One input's stream at a time; startStream begins it afresh.
 Stream stream;
 
 int leadingSpaces(size_t at) {
@@ -37,7 +37,7 @@ int leadingSpaces(size_t at) {
     return count;
 }
 
-bool streamWaiting() {
+bool streamWaiting(void*) {
     if (stream.probe != nullptr) return true;
     if (stream.ended || stream.at >= stream.size) return false;
     if (stream.delay > 0) {
@@ -48,7 +48,7 @@ bool streamWaiting() {
 }
 
 // As fgets reads: at most size - 1 bytes, through the first line feed.
-bool streamRead(char* line, int size) {
+bool streamRead(void*, char* line, int size) {
     if (stream.probe != nullptr) {
         snprintf(line, size_t(size), "%s", stream.probe);
         stream.probe = nullptr;
@@ -73,12 +73,7 @@ bool streamRead(char* line, int size) {
     }
 }
 
-constexpr InputSource StreamInput{streamWaiting, streamRead};
-
-// The engine is built in the same storage for every input and taken down
-// after it, so no input sees what another left behind and each input frees
-// what it allocated.
-alignas(SearchEngine) unsigned char engineStorage[sizeof(SearchEngine)];
+constexpr InputSource StreamInput{streamWaiting, streamRead, nullptr};
 
 // The clock every search and timing reads: one millisecond per reading, so
 // that a search stops after as many clock readings on every run.
@@ -91,47 +86,37 @@ std::string openingBook;
 
 }  // namespace
 
-void startStream(const uint8_t* data, size_t size, const StreamOptions& options) {
+void startStream(Session& session, const uint8_t* data, size_t size, const StreamOptions& options) {
     stream = Stream{reinterpret_cast<const char*>(data), size, 0, 0, false, nullptr, options};
     stream.delay = leadingSpaces(0);
-    setInputSource(&StreamInput);
+    setInputSource(session, &StreamInput);
 }
 
 bool streamEnded() { return stream.ended; }
 
 void endStream() { stream.ended = true; }
 
-void sendProbe(const char* line) { stream.probe = line; }
-
-void stopStream() { setInputSource(nullptr); }
-
-SearchEngine& freshEngine() {
-    SearchEngine* engine = new (engineStorage) SearchEngine{};
-    initEngine(*engine);
-    // The pawn table at its configured default; the main table stays small,
-    // since clearing megabytes for every input would cost more than it saves.
-    resizePawnTable(*engine, 1024);
-    engine->pollCallback = pollInput;
-    engine->pollData = 0;
-    engine->nodeLimit = SearchNodeLimit;
-    engine->clock = steppingClock;
-    return *engine;
+void sendProbe(Session& session, const char* line) {
+    setInputSource(session, &StreamInput);
+    session.quitting = false;
+    stream.probe = line;
 }
 
-void takeDown(SearchEngine& engine) {
-    releaseTables(engine);
-    engine.~SearchEngine();
+SessionPtr freshSession() {
+    SessionPtr session = makeSession();
+    if (session == nullptr) fail("no memory for a session");
+    SearchEngine& engine = *session->engine;
+    // The pawn table at its configured default; the main table stays small,
+    // since clearing megabytes for every input would cost more than it saves.
+    resizePawnTable(engine, 1024);
+    engine.nodeLimit = SearchNodeLimit;
+    engine.clock = steppingClock;
+    snprintf(session->config.bookfile, sizeof session->config.bookfile, "%s", openingBook.c_str());
+    srandom(1);  // the book's choice
+    return session;
 }
 
 namespace {
-
-void resetGlobals() {
-    resetDriverState(driverState);
-    resetTimeControl(timeControl);
-    resetConfig(engineConfig);
-    snprintf(engineConfig.bookfile, sizeof engineConfig.bookfile, "%s", openingBook.c_str());
-    srandom(1);  // the book's choice
-}
 
 void setUpEngineFiles() {
     static const char Lines[] = "10 1.e4 e5 2.Nf3\n5 1.d4 d5\nx\n0 1.e4\n3 1.e4 Qh4\n";
@@ -148,14 +133,12 @@ void setUpEngineFiles() {
 
 }  // namespace
 
-void prepareInput() {
+void prepareProcess() {
     static bool ready = false;
-    if (!ready) {
-        setUpProcess();
-        setUpEngineFiles();
-        ready = true;
-    }
-    resetGlobals();
+    if (ready) return;
+    setUpProcess();
+    setUpEngineFiles();
+    ready = true;
 }
 
 std::string bookPath() { return openingBook; }

@@ -10,15 +10,6 @@
 
 namespace {
 
-// What the game record was last built from, so that the next command of a
-// game only plays the new moves and the tables keep what they learnt.
-struct GameStart {
-    bool known;
-    std::string text;  // "startpos" or the FEN as given
-};
-
-GameStart gameStart{false, std::string()};
-
 constexpr char PromotionLetters[] = {0, 0, 'q', 'r', 'b', 'n', 0, 0};
 
 bool samePlacement(const Move& a, const Move& b) {
@@ -71,14 +62,14 @@ bool readMoves(const char* text, Board& board, Move* moves, uint32_t& count) {
 }
 
 // True when the game record already holds the first moves of the list.
-bool extendsGame(const SearchEngine& engine, const std::string& startText, const Move* moves, uint32_t count) {
-    if (!gameStart.known || gameStart.text != startText || engine.gameMoveCount > count) return false;
+bool extendsGame(const Session& session, const std::string& startText, const Move* moves, uint32_t count) {
+    const SearchEngine& engine = *session.engine;
+    const GameStart& start = session.uci.gameStart;
+    if (!start.known || start.text != startText || engine.gameMoveCount > count) return false;
     for (uint32_t i = 0; i < engine.gameMoveCount; ++i)
         if (!samePlacement(engine.gameMoves[i], moves[i])) return false;
     return true;
 }
-
-Move scratchMoves[MaxGamePlies];
 
 }  // namespace
 
@@ -108,9 +99,10 @@ bool readCoordinates(Board& board, const char* token, Move& move) {
     return false;
 }
 
-void forgetGameStart() { gameStart.known = false; }
+void forgetGameStart(Session& session) { session.uci.gameStart.known = false; }
 
-void setPosition(SearchEngine& engine, const char* arguments) {
+void setPosition(Session& session, const char* arguments) {
+    SearchEngine& engine = *session.engine;
     Board start;
     initBoard(start);
     std::string startText;
@@ -126,21 +118,22 @@ void setPosition(SearchEngine& engine, const char* arguments) {
     initBoard(work);
     copyPosition(work, start);
     uint32_t count = 0;
-    if (!readMoves(moveText, work, scratchMoves, count)) return;
+    Move* moves = session.uci.scratchMoves;
+    if (!readMoves(moveText, work, moves, count)) return;
 
     uint32_t first = 0;
-    if (extendsGame(engine, startText, scratchMoves, count)) {
+    if (extendsGame(session, startText, moves, count)) {
         first = engine.gameMoveCount;
     } else {
         newGame(engine, &start);
-        gameStart = GameStart{true, startText};
+        session.uci.gameStart = GameStart{true, startText};
     }
     // Each move is taken from the game board's own list, so that it carries
     // what that board's make and unmake need.
     MoveList legal;
     for (uint32_t i = first; i < count; ++i) {
         generateMoves(engine.gameBoard, &legal, AllPieceTypes, GenAll, true);
-        int index = findMove(legal, scratchMoves[i]);
+        int index = findMove(legal, moves[i]);
         if (index < 0 || !playMove(engine, legal.moves[index])) return;
     }
 }

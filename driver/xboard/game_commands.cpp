@@ -18,7 +18,8 @@ uint32_t hundredthsSince(const SearchEngine& engine, int64_t startMs) {
 
 // The fresh Board is set up in full before the game is touched, so a bad
 // FEN leaves nothing half-done.
-bool startGameFromFen(SearchEngine& engine, const char* fen) {
+bool startGameFromFen(Session& session, const char* fen) {
+    SearchEngine& engine = *session.engine;
     Board position;
     initBoard(position);
     if (readFen(position, fen) != 0) return false;
@@ -26,12 +27,13 @@ bool startGameFromFen(SearchEngine& engine, const char* fen) {
     return true;
 }
 
-void analyseTestPosition(SearchEngine& engine, const char* line) {
-    driverState.forceMode = false;
+void analyseTestPosition(Session& session, const char* line) {
+    SearchEngine& engine = *session.engine;
+    session.state.forceMode = false;
     printMessage("%s", line);
-    driverState.searchState = Thinking;
+    session.state.searchState = Thinking;
     searchPosition(engine, nullptr);
-    driverState.searchState = Idle;
+    session.state.searchState = Idle;
     printMessage("\n");
 }
 
@@ -44,42 +46,48 @@ constexpr unsigned MaxPerftDepth = 255;
 
 }  // namespace
 
-void reportIllegalFen(const SearchEngine& engine) {
+void reportIllegalFen(const Session& session) {
+    const SearchEngine& engine = *session.engine;
     printMessage(engine.xboardMode ? "tellusererror Illegal FEN position.\n" : "Illegal FEN position.\n");
 }
 
 // In analysis mode every change of position is analysed at once, as the
 // interface shows the analysis of whatever position it displays.
-bool runNew(SearchEngine& engine, const CommandLine& command) {
-    if (gameUnderSearch()) return deferLine(command);
+bool runNew(Session& session, const CommandLine& command) {
+    SearchEngine& engine = *session.engine;
+    if (gameUnderSearch(session)) return deferLine(session, command);
     newGame(engine, nullptr);
-    driverState.drawOffered = false;
-    driverState.zeroScoreCount = 0;
-    return driverState.analyzeMode;
+    session.state.drawOffered = false;
+    session.state.zeroScoreCount = 0;
+    return session.state.analyzeMode;
 }
 
-bool runRemove(SearchEngine& engine, const CommandLine& command) {
-    if (gameUnderSearch()) return deferLine(command);
+bool runRemove(Session& session, const CommandLine& command) {
+    SearchEngine& engine = *session.engine;
+    if (gameUnderSearch(session)) return deferLine(session, command);
     takeBack(engine);
     takeBack(engine);
-    return driverState.analyzeMode;
+    return session.state.analyzeMode;
 }
 
-bool runUndo(SearchEngine& engine, const CommandLine& command) {
-    if (gameUnderSearch()) return deferLine(command);
+bool runUndo(Session& session, const CommandLine& command) {
+    SearchEngine& engine = *session.engine;
+    if (gameUnderSearch(session)) return deferLine(session, command);
     takeBack(engine);
-    return driverState.analyzeMode;
+    return session.state.analyzeMode;
 }
 
-bool runSetboard(SearchEngine& engine, const CommandLine& command) {
-    if (gameUnderSearch()) return deferLine(command);
+bool runSetboard(Session& session, const CommandLine& command) {
+    SearchEngine& engine = *session.engine;
+    if (gameUnderSearch(session)) return deferLine(session, command);
     newGame(engine, nullptr);
-    if (!startGameFromFen(engine, command.arguments)) reportIllegalFen(engine);
+    if (!startGameFromFen(session, command.arguments)) reportIllegalFen(session);
     return true;
 }
 
-bool runPerft(SearchEngine& engine, const CommandLine& command) {
-    if (gameUnderSearch()) return deferLine(command);
+bool runPerft(Session& session, const CommandLine& command) {
+    SearchEngine& engine = *session.engine;
+    if (gameUnderSearch(session)) return deferLine(session, command);
     unsigned depth = 0;
     // "%u" would take "-1" as 4294967295 plies, a count that never ends.
     const char* digits = command.arguments + strspn(command.arguments, " \t");
@@ -96,25 +104,27 @@ bool runPerft(SearchEngine& engine, const CommandLine& command) {
 
 // A second search must never start inside a running one on the same
 // engine, so a batch that arrives during a search waits for its end.
-bool runTestFile(SearchEngine& engine, const CommandLine& command) {
-    if (driverState.searchState != Idle) return deferLine(command);
+bool runTestFile(Session& session, const CommandLine& command) {
+    SearchEngine& engine = *session.engine;
+    if (session.state.searchState != Idle) return deferLine(session, command);
     char name[LineBufferSize];
     if (sscanf(command.arguments, "%511s", name) != 1) return false;
     FILE* file = fopen(name, "r");
     if (file == nullptr) return false;
     engine.postThinking = true;
     char line[TestLineSize];
-    while (fgets(line, sizeof line, file) != nullptr) {
-        if (startGameFromFen(engine, line))
-            analyseTestPosition(engine, line);
+    while (!session.quitting && fgets(line, sizeof line, file) != nullptr) {
+        if (startGameFromFen(session, line))
+            analyseTestPosition(session, line);
         else
-            reportIllegalFen(engine);
+            reportIllegalFen(session);
     }
     fclose(file);
     return false;
 }
 
-bool readMoveInput(SearchEngine& engine, const CommandLine& command) {
+bool readMoveInput(Session& session, const CommandLine& command) {
+    SearchEngine& engine = *session.engine;
     Move move;
     if (parseMove(engine.gameBoard, move, command.text) != 0) {
         printMessage("Error (unknown command): %s\n", command.line);
@@ -122,8 +132,8 @@ bool readMoveInput(SearchEngine& engine, const CommandLine& command) {
     }
     // An analysis follows the move: it stops, and the main loop plays the
     // move and analyses the position after it.
-    if (driverState.searchState == Analysing) return deferLine(command);
-    if (driverState.searchState == Thinking) {
+    if (session.state.searchState == Analysing) return deferLine(session, command);
+    if (session.state.searchState == Thinking) {
         printMessage("Error (move input while thinking): %s\n", command.line);
         return false;
     }
