@@ -60,10 +60,11 @@ extern const char* const VersionText;
 
 // Settings and logging
 void resetConfig(EngineConfig& config);
-bool readConfigFile(EngineConfig& config);
-bool applySetting(const char* text, EngineConfig& config);
+// Each reports what it cannot take, and the IID switch, through output.
+bool readConfigFile(EngineConfig& config, Output& output);
+bool applySetting(const char* text, EngineConfig& config, Output& output);
 // The program's arguments from argv[1] on, each a setting.
-void applyArguments(int argc, char** argv, EngineConfig& config);
+void applyArguments(int argc, char** argv, EngineConfig& config, Output& output);
 bool parseBool(const char* text);
 void printSettings(FILE* stream, const EngineConfig& config);  // one "key=value  meaning" line each
 

@@ -16,13 +16,13 @@ constexpr int ResignBelow = -800;
 // With little time left the opponent may still lose on the clock.
 constexpr uint32_t ResignOpponentClock = 2000;  // hundredths
 
-void announceNoMove(const Board& board, int score) {
+void announceNoMove(Session& session, const Board& board, int score) {
     if (score == 0)
-        printMessage("1/2-1/2 {Stalemate}\n");
+        printMessage(session.output, "1/2-1/2 {Stalemate}\n");
     else if (board.sideToMove == White)
-        printMessage("0-1 {Black mates}\n");
+        printMessage(session.output, "0-1 {Black mates}\n");
     else
-        printMessage("1-0 {White mates}\n");
+        printMessage(session.output, "1-0 {White mates}\n");
 }
 
 // An offer made to the engine: accepted when it stands worse, or when the
@@ -31,7 +31,7 @@ void answerDrawOffer(Session& session, int score) {
     SearchEngine& engine = *session.engine;
     if (!session.config.draw || !session.state.drawOffered) return;
     bool accept = score < AcceptDrawBelow || (score == 0 && materialBalance(engine) <= 0);
-    if (accept) printMessage("offer draw\n");
+    if (accept) printMessage(session.output, "offer draw\n");
 }
 
 void considerOwnOffer(Session& session, int score) {
@@ -42,7 +42,7 @@ void considerOwnOffer(Session& session, int score) {
     }
     ++session.state.zeroScoreCount;
     if (session.config.draw && session.state.zeroScoreCount > ZeroScoresBeforeOffer && materialBalance(engine) <= 0) {
-        printMessage("offer draw\n");
+        printMessage(session.output, "offer draw\n");
         session.state.zeroScoreCount = 0;
     }
 }
@@ -52,20 +52,20 @@ bool resign(Session& session, int score) {
     if (!session.config.resign || score >= ResignBelow) return false;
     if (static_cast<uint32_t>(session.timeControl.opponentClock) <= ResignOpponentClock) return false;
     if (engine.gameBoard.sideToMove == White)
-        printMessage("0-1 {White resigns}\n");
+        printMessage(session.output, "0-1 {White resigns}\n");
     else
-        printMessage("1-0 {Black resigns}\n");
+        printMessage(session.output, "1-0 {Black resigns}\n");
     newGame(engine, nullptr);
     session.state.drawOffered = false;
     session.state.zeroScoreCount = 0;
     return true;
 }
 
-void announceMate(int mated, bool analysing) {
+void announceMate(Session& session, int mated, bool analysing) {
     if (mated == White)
-        printMessage(analysing ? "Mate by Black!}\n" : "0-1 {Black mates}\n");
+        printMessage(session.output, analysing ? "Mate by Black!}\n" : "0-1 {Black mates}\n");
     else
-        printMessage(analysing ? "Mate by White!}\n" : "1-0 {White mates}\n");
+        printMessage(session.output, analysing ? "Mate by White!}\n" : "1-0 {White mates}\n");
 }
 
 void playFirstMove(Session& session, MoveList& moves) {
@@ -75,8 +75,8 @@ void playFirstMove(Session& session, MoveList& moves) {
     writeSan(engine.gameBoard, move, san, CheckAndMateSuffix);
     if (!recordMove(session, move)) return;
     bool analysing = session.state.analyzeMode;
-    if (!analysing) printMessage("move %s\n", san);
-    if (isCheckmate(engine.gameBoard)) announceMate(engine.gameBoard.sideToMove, analysing);
+    if (!analysing) printMessage(session.output, "move %s\n", san);
+    if (isCheckmate(engine.gameBoard)) announceMate(session, engine.gameBoard.sideToMove, analysing);
     session.state.drawOffered = false;
 }
 
@@ -87,14 +87,15 @@ void playFirstMove(Session& session, MoveList& moves) {
 bool recordMove(Session& session, const Move& move) {
     SearchEngine& engine = *session.engine;
     if (playMove(engine, move)) return true;
-    printMessage("# The game record is full (%d half-moves): nothing more can be played.\n", MaxGamePlies);
+    printMessage(session.output, "# The game record is full (%d half-moves): nothing more can be played.\n",
+                 MaxGamePlies);
     return false;
 }
 
 void finishMove(Session& session, MoveList& moves, int score) {
     SearchEngine& engine = *session.engine;
     if (moves.count == 0) {
-        announceNoMove(engine.gameBoard, score);
+        announceNoMove(session, engine.gameBoard, score);
         return;
     }
     // -MateValue with moves to play is the score of a search stopped before

@@ -51,7 +51,7 @@ bool nextPiece(Input& input, char* line, bool& complete) {
 bool readInputLine(Session& session, char* line) {
     bool complete = false;
     if (!nextPiece(session.input, line, complete)) return false;
-    writeLogLine(line);
+    writeLogLine(session.output, line);
     return true;
 }
 
@@ -68,7 +68,7 @@ bool readWholeInputLine(Session& session, std::string& line, size_t limit, bool&
             cut = true;
         if (complete || !nextPiece(session.input, piece, complete)) break;
     }
-    writeLogLine(line.c_str());
+    writeLogLine(session.output, line.c_str());
     return true;
 }
 

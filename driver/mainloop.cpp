@@ -18,15 +18,15 @@ bool announceDraw(Session& session) {
     SearchEngine& engine = *session.engine;
     bool analysing = session.state.analyzeMode;
     if (noMatingMaterial(engine)) {
-        printMessage(analysing ? "No mating material\n" : "1/2-1/2 {No mating material}\n");
+        printMessage(session.output, analysing ? "No mating material\n" : "1/2-1/2 {No mating material}\n");
         return true;
     }
     if (fiftyMoveRule(engine)) {
-        printMessage(analysing ? "Draw by 50 move rule\n" : "1/2-1/2 {Draw by 50 move rule}\n");
+        printMessage(session.output, analysing ? "Draw by 50 move rule\n" : "1/2-1/2 {Draw by 50 move rule}\n");
         return true;
     }
     if (repetitionCount(engine) > 2) {
-        printMessage(analysing ? "Draw by repetition\n" : "1/2-1/2 {Draw by repetition}\n");
+        printMessage(session.output, analysing ? "Draw by repetition\n" : "1/2-1/2 {Draw by repetition}\n");
         return true;
     }
     return false;
@@ -36,14 +36,14 @@ bool announceDraw(Session& session) {
 // announcement goes with it.
 bool playBookMove(Session& session, MoveList& moves) {
     SearchEngine& engine = *session.engine;
-    int index = probeBook(engine.gameBoard, moves);
+    int index = probeBook(session.book, engine.gameBoard, moves);
     if (index < 0) return false;
     char san[SanBufferSize];
     Move& move = moves.moves[index];
     writeSan(engine.gameBoard, move, san, CheckAndMateSuffix);
     if (!recordMove(session, move)) return true;  // a search would meet the same refusal
-    if (engine.xboardMode && engine.postThinking) printMessage(" 0  0  0  0  %s\n", san);
-    printMessage("move %s\n", san);
+    if (engine.xboardMode && engine.postThinking) printMessage(session.output, " 0  0  0  0  %s\n", san);
+    printMessage(session.output, "move %s\n", san);
     return true;
 }
 
@@ -116,7 +116,7 @@ void serve(Session& session, bool terminal, bool configLoaded) {
     char first[LineBufferSize];
     if (!terminal) {
         if (peekInputLine(session, first) && isUciGreeting(first)) return runUci(session);
-        releaseHeldMessages(PlainMessages);
+        releaseHeldMessages(session.output, PlainMessages);
     }
     printBanner(session, configLoaded);
     if (terminal) {
@@ -132,11 +132,10 @@ void serve(Session& session, bool terminal, bool configLoaded) {
 int runEngine(int argc, char** argv) {
     if (answerInformationRequest(argc, argv)) return 0;
     bool terminal = isatty(0) != 0;
-    if (!terminal) setMessageMode(HeldMessages);
     bool configLoaded = false;
-    SessionPtr session = startSession(argc, argv, configLoaded);
+    SessionPtr session = startSession(argc, argv, terminal ? PlainMessages : HeldMessages, configLoaded);
     if (session == nullptr) return 1;
     serve(*session, terminal, configLoaded);
-    closeLog();
+    closeLog(session->output);
     return 0;
 }

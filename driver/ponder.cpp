@@ -31,11 +31,11 @@ void orderByShortSearch(SearchEngine& engine, MoveList& moves) {
 
 // After a reply the book would answer, the engine plays at once, so there
 // is nothing to think about in advance.
-bool bookAnswers(SearchEngine& engine, Move& move) {
+bool bookAnswers(SearchEngine& engine, Book& book, Move& move) {
     makeMove(engine.gameBoard, move);
     MoveList replies;
     generateMoves(engine.gameBoard, &replies, AllPieceTypes, GenAll, true);
-    bool answered = probeBook(engine.gameBoard, replies) >= 0;
+    bool answered = probeBook(book, engine.gameBoard, replies) >= 0;
     unmakeMove(engine.gameBoard, move);
     return answered;
 }
@@ -62,7 +62,7 @@ bool choosePonderMove(Session& session, Move& move) {
         orderByShortSearch(engine, moves);
 
     for (uint32_t index = 0; index < moves.count; ++index) {
-        if (bookAnswers(engine, moves.moves[index])) continue;
+        if (bookAnswers(engine, session.book, moves.moves[index])) continue;
         move = moves.moves[index];
         return true;
     }
@@ -75,7 +75,7 @@ void ponder(Session& session, const Move& move) {
         char san[SanBufferSize];
         Move written = move;
         writeSan(engine.gameBoard, written, san, CheckAndMateSuffix);
-        printMessage("# Pondering: %s\n", san);
+        printMessage(session.output, "# Pondering: %s\n", san);
     }
     session.state.ponderHit = false;
     session.state.ponderMove = move;

@@ -20,6 +20,7 @@ SessionPtr makeSession() {
     initEngine(engine);
     engine.pollCallback = pollInput;
     engine.pollData = reinterpret_cast<intptr_t>(session.get());
+    engine.output = &session->output;
     resetDriverState(session->state);
     resetTimeControl(session->timeControl);
     resetConfig(session->config);

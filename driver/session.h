@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "book/book.h"
 #include "driver/driver.h"
 #include "driver/input.h"
 #include "driver/uci/state.h"
@@ -18,7 +19,9 @@ struct Session {
     DriverState state;     // the xboard side's
     TimeControl timeControl;
     EngineConfig config;
+    Book book;
     Input input;
+    Output output;
     bool promptShown;  // the next command does not show the prompt again
     // Set by "quit" and by the end of input: every loop and search returns
     // at once, and only main ends the process.

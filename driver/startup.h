@@ -5,9 +5,9 @@
 
 #include "driver/session.h"
 
-// Makes the session and brings settings, tables and log in; null when
-// memory is short.
-SessionPtr startSession(int argc, char** argv, bool& configLoaded);
+// Makes the session and brings settings, tables and log in, its messages
+// in the given mode; null when memory is short.
+SessionPtr startSession(int argc, char** argv, MessageMode mode, bool& configLoaded);
 // The banner loads the book as it names it; an xboard session or a user
 // at a terminal sees it, a UCI interface does not.
 void printBanner(Session& session, bool configLoaded);

@@ -4,6 +4,7 @@
 // check key, book key and weight as the format requires.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "book/book.h"
@@ -42,9 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string wroteEnd = " positions to " + book + "\n";
     remove(book.c_str());
     fuzz::writeFile(source, data, size);
+    Output output{};
     fuzz::OutputCapture capture;
     capture.begin();
-    makeBook(source.c_str());
+    makeBook(source.c_str(), output);
     std::string built = capture.end();
 
     // The last two lines say what was read and written.
@@ -53,12 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     long read = wrote < 0 ? -1 : countEndingAt(built, wroteAt, "# Read ", readEnd.c_str(), readAt);
     fuzz::check(read >= 0 && wrote == read, "makebook did not write what it read", built);
 
+    std::unique_ptr<Book> books(new Book());
     capture.begin();
-    uint32_t loaded = loadBook(book.c_str());
+    uint32_t loaded = loadBook(*books, book.c_str(), output);
     std::string loading = capture.end();
     fuzz::check(loading.empty(), "the book makebook wrote does not load cleanly", loading);
     fuzz::check(long(loaded) == wrote, "the book makebook wrote loads another number of positions");
     for (uint32_t i = 1; i < loaded; ++i)
-        fuzz::check(sortedBefore(openingBook.entries[i - 1], openingBook.entries[i]), "the book is not sorted");
+        fuzz::check(sortedBefore(books->tbk.entries[i - 1], books->tbk.entries[i]), "the book is not sorted");
     return 0;
 }

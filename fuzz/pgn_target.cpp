@@ -50,9 +50,10 @@ void collect(void* context, const PgnGame& game) {
 std::vector<GameSeen> readGames(const char* text, size_t size, const std::vector<size_t>& pieces, std::string& said) {
     std::unique_ptr<PgnReader> reader(new PgnReader{});
     Collected collected{reader.get(), {}};
+    Output output{};
     fuzz::OutputCapture capture;
     capture.begin();
-    startPgn(*reader, collect, &collected);
+    startPgn(*reader, collect, &collected, output);
     if (pieces.empty()) {
         feedPgn(*reader, text, size);
     } else {

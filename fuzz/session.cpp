@@ -112,7 +112,8 @@ SessionPtr freshSession() {
     engine.nodeLimit = SearchNodeLimit;
     engine.clock = steppingClock;
     snprintf(session->config.bookfile, sizeof session->config.bookfile, "%s", openingBook.c_str());
-    srandom(1);  // the book's choice
+    if (loadBook(session->book, openingBook.c_str(), session->output) == 0) fail("the opening book did not load");
+    seedBookRandom(session->book, 1);  // the same choices on every run
     return session;
 }
 
@@ -126,9 +127,9 @@ void setUpEngineFiles() {
     std::error_code error;
     std::filesystem::copy_file(TAVRIK_SOURCE_DIR "/book/openings.txt", scratchFile("openings.txt"), error);
     if (error) fail("cannot copy the opening text");
-    makeBook(scratchFile("openings.txt").c_str());
+    Output output{};
+    makeBook(scratchFile("openings.txt").c_str(), output);
     openingBook = scratchFile("openings.tbk");
-    if (loadBook(openingBook.c_str()) == 0) fail("the opening book did not load");
 }
 
 }  // namespace

@@ -94,8 +94,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(engine.nodeLimit == 0 || engine.nodeLimit == ownLimit, "a go left its node limit behind");
     fuzz::checkEngine(engine);
     checkAnswersIsReady(*session);
-    // A BookFile option may have loaded another book; the next input starts
-    // with the usual one.
-    if (strcmp(session->config.bookfile, fuzz::bookPath().c_str()) != 0) loadBook(fuzz::bookPath().c_str());
     return 0;
 }

@@ -7,10 +7,17 @@
 #include "board/board.h"
 
 // FEN
+// Why a position cannot occur; the reader only tells, the front end
+// decides whether and how to say it.
+enum PositionFault : uint8_t { PositionSound, KingsAdjacent, PawnOnBackRank, SideNotToMoveInCheck };
 uint16_t readFen(Board& board, const char* text);
+// The same, and why a placement and side to move that read were refused;
+// PositionSound when the position passed or the text itself was at fault.
+uint16_t readFen(Board& board, const char* text, PositionFault& fault);
 // Whether a position can occur: kings apart, no pawn on the first or last
 // rank, and the side not to move not in check.
-bool checkPosition(Board& board);
+PositionFault positionFault(Board& board);
+bool checkPosition(Board& board);  // no fault
 
 enum SuffixMode { NoSuffix = 0, CheckSuffix = 1, CheckAndMateSuffix = 2 };
 

@@ -48,7 +48,7 @@ void initEngine(SearchEngine& engine) {
     engine.normalLimitMs = 1000;
     engine.shortLimitMs = 1000;
     engine.extendedLimitMs = 1000;
-    engine.logStream = nullptr;
+    engine.output = nullptr;
     engine.clock = nullptr;
     engine.postThinking = false;
     engine.postFromStart = false;

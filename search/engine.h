@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "base/clock.h"
+#include "base/output.h"
 #include "board/board.h"
 #include "endgame/endgame.h"
 #include "eval/eval.h"
@@ -90,8 +91,8 @@ struct SearchEngine {
     bool postFromStart;
     bool xboardMode;
     bool futilityPruning;
-    bool useIID;  // internal iterative deepening
-    FILE* logStream;
+    bool useIID;        // internal iterative deepening
+    Output* output;     // thinking lines and messages; null: standard output alone
     ClockReader clock;  // null: the system's monotonic clock
     uint32_t nodeCount;
     // Searches stop once this many nodes are counted (0: no limit); it is

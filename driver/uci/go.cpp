@@ -73,18 +73,18 @@ bool isGoKeyword(const char* token) {
 }
 
 // Reads the moves after "searchmoves"; returns where the next keyword starts.
-const char* readSearchMoves(Board& board, const char* token, GoRequest& request) {
+const char* readSearchMoves(Session& session, Board& board, const char* token, GoRequest& request) {
     for (; *token != 0 && !isGoKeyword(token); token = skipBlanks(tokenEnd(token))) {
         Move move;
         if (readCoordinates(board, token, move) && request.searchMoveCount < uint32_t(MaxMoves))
             request.searchMoves[request.searchMoveCount++] = move;
         else
-            uciInfoString("searchmoves: %.20s is not a legal move here", tokenText(token).c_str());
+            uciInfoString(session, "searchmoves: %.20s is not a legal move here", tokenText(token).c_str());
     }
     return token;
 }
 
-void readGo(Board& board, const char* arguments, GoRequest& request) {
+void readGo(Session& session, Board& board, const char* arguments, GoRequest& request) {
     const char* token = skipBlanks(arguments);
     while (*token != 0) {
         const char* next = skipBlanks(tokenEnd(token));
@@ -93,7 +93,7 @@ void readGo(Board& board, const char* arguments, GoRequest& request) {
         else if (tokenIs(token, "ponder"))
             request.ponder = true;
         else if (tokenIs(token, "searchmoves"))
-            next = readSearchMoves(board, next, request);
+            next = readSearchMoves(session, board, next, request);
         for (int field = 0; field < int(sizeof NumberFields / sizeof NumberFields[0]); ++field) {
             if (!tokenIs(token, NumberFields[field].name)) continue;
             int64_t number = 0;
@@ -101,7 +101,7 @@ void readGo(Board& board, const char* arguments, GoRequest& request) {
                 storeNumber(request, field, number);
                 next = skipBlanks(tokenEnd(next));
             } else {
-                uciInfoString("go: %s needs a number", NumberFields[field].name);
+                uciInfoString(session, "go: %s needs a number", NumberFields[field].name);
             }
         }
         token = next;
@@ -164,20 +164,21 @@ void sendBestMove(Session& session, const Move& best, bool searched) {
         unmakeMove(board, first);
     }
     if (!predicted) {
-        printProtocol("bestmove %s\n", text);
+        printProtocol(session.output, "bestmove %s\n", text);
         return;
     }
     char replyText[6];
     writeCoordinates(reply, replyText);
-    printProtocol("bestmove %s ponder %s\n", text, replyText);
+    printProtocol(session.output, "bestmove %s ponder %s\n", text, replyText);
 }
 
 void answerWithoutMove(Session& session) {
     SearchEngine& engine = *session.engine;
     waitForRelease(session);
     if (session.quitting) return;
-    printProtocol(isInCheck(engine.gameBoard) ? "info depth 0 score mate 0\n" : "info depth 0 score cp 0\n");
-    printProtocol("bestmove 0000\n");
+    printProtocol(session.output,
+                  isInCheck(engine.gameBoard) ? "info depth 0 score mate 0\n" : "info depth 0 score cp 0\n");
+    printProtocol(session.output, "bestmove 0000\n");
 }
 
 void searchAndAnswer(Session& session, MoveList& moves) {
@@ -212,7 +213,7 @@ void runGo(Session& session, const char* arguments) {
     UciSearch& search = session.uci.search;
     GoRequest& request = search.request;
     request = GoRequest{};
-    readGo(engine.gameBoard, arguments, request);
+    readGo(session, engine.gameBoard, arguments, request);
     MoveList moves;
     generateMoves(engine.gameBoard, &moves, AllPieceTypes, GenAll, true);
     keepSearchMoves(moves, request);
@@ -232,8 +233,9 @@ void runGo(Session& session, const char* arguments) {
         answerWithoutMove(session);
     } else if (gameMove && moves.count == 1) {
         sendBestMove(session, moves.moves[0], false);
-    } else if (gameMove && session.uci.options.ownBook && (bookIndex = probeBook(engine.gameBoard, moves)) >= 0) {
-        uciInfoString("book move");
+    } else if (gameMove && session.uci.options.ownBook &&
+               (bookIndex = probeBook(session.book, engine.gameBoard, moves)) >= 0) {
+        uciInfoString(session, "book move");
         sendBestMove(session, moves.moves[bookIndex], false);
     } else {
         searchAndAnswer(session, moves);

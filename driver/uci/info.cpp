@@ -70,7 +70,7 @@ void sendInfo(SearchEngine& engine, uint32_t depth, const int* score, const char
                               (unsigned long long)nodes, (unsigned long long)nps, elapsed < 0 ? 0 : elapsed,
                               hashfull(engine)));
     appendPv(engine, text, sizeof text, length);
-    printProtocol("%s\n", text);
+    printProtocol(*engine.output, "%s\n", text);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ bool tokenIs(const char* token, const char* word);  // token starts at text, exa
 std::string tokenText(const char* token);
 
 // Protocol lines go out through printProtocol; this is for a human.
-void uciInfoString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void uciInfoString(Session& session, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Moves in long algebraic coordinates: e2e4, e7e8q, castling e1g1.
 void writeCoordinates(const Move& move, char* text);  // at least 6 characters

@@ -17,8 +17,8 @@ bool runUciCommand(Session& session, const char*) {
     return false;
 }
 
-bool answerReady(Session&, const char*) {
-    printProtocol("readyok\n");
+bool answerReady(Session& session, const char*) {
+    printProtocol(session.output, "readyok\n");
     return false;
 }
 
@@ -34,7 +34,7 @@ bool deferUntilBestMove(Session& session, const char* line) {
 
 bool runSetOption(Session& session, const char* arguments) {
     if (session.uci.search.running)
-        uciInfoString("setoption is not taken while searching");
+        uciInfoString(session, "setoption is not taken while searching");
     else
         setOption(session, arguments);
     return false;
@@ -105,7 +105,7 @@ const UciCommand* findUciCommand(const char* token) {
 bool readUciLine(Session& session, std::string& line) {
     bool cut = false;
     if (!readWholeInputLine(session, line, MaxUciLineLength, cut)) return false;
-    if (cut) uciInfoString("line longer than %u characters: the rest is ignored", unsigned(MaxUciLineLength));
+    if (cut) uciInfoString(session, "line longer than %u characters: the rest is ignored", unsigned(MaxUciLineLength));
     return true;
 }
 
@@ -142,7 +142,7 @@ std::string tokenText(const char* token) { return std::string(token, size_t(toke
 
 // The text may quote what the interface sent; control and other bytes
 // outside printable ASCII are shown as '?' so that the line stays one line.
-void uciInfoString(const char* format, ...) {
+void uciInfoString(Session& session, const char* format, ...) {
     char text[LineBufferSize];
     va_list args;
     va_start(args, format);
@@ -150,7 +150,7 @@ void uciInfoString(const char* format, ...) {
     va_end(args);
     for (char* c = text; *c != 0; ++c)
         if (static_cast<unsigned char>(*c) < 0x20 || static_cast<unsigned char>(*c) > 0x7e) *c = '?';
-    printProtocol("info string %s\n", text);
+    printProtocol(session.output, "info string %s\n", text);
 }
 
 bool isUciGreeting(const char* line) {
@@ -160,7 +160,7 @@ bool isUciGreeting(const char* line) {
 
 void enterUciMode(Session& session) {
     SearchEngine& engine = *session.engine;
-    setMessageMode(InfoStringMessages);
+    setMessageMode(session.output, InfoStringMessages);
     engine.xboardMode = false;
     engine.postThinking = true;
     engine.thinkingCallback = writeInfoLine;
@@ -175,7 +175,7 @@ bool handleUciLine(Session& session, const char* line) {
     const UciCommand* command = nullptr;
     while (*token != 0 && (command = findUciCommand(token)) == nullptr) token = skipBlanks(tokenEnd(token));
     if (command == nullptr) {
-        if (*skipBlanks(line) != 0) uciInfoString("unknown command: %.200s", skipBlanks(line));
+        if (*skipBlanks(line) != 0) uciInfoString(session, "unknown command: %.200s", skipBlanks(line));
         return false;
     }
     if (command->waitsForSearch && session.uci.search.running) return deferUntilBestMove(session, token);

@@ -55,24 +55,24 @@ using TableResizer = void (*)(SearchEngine& engine, uint64_t kilobytes);
 
 // The setting keeps the size asked for, as start-up does; the entry count
 // tells what could be had.
-bool resizeTable(SearchEngine& engine, const OptionValue& value, uint32_t& setting, TableResizer resize,
-                 const char* label, const uint32_t& entryCount) {
+bool resizeTable(Session& session, const OptionValue& value, uint32_t& setting, TableResizer resize, const char* label,
+                 const uint32_t& entryCount) {
     uint32_t megabytes = 0;
     if (!readMegabytes(value, megabytes)) return false;
     setting = megabytes;
-    resize(engine, uint64_t(megabytes) * 1024);
-    uciInfoString("%s hash table size: %u MB = %u entries.", label, megabytes, entryCount);
+    resize(*session.engine, uint64_t(megabytes) * 1024);
+    uciInfoString(session, "%s hash table size: %u MB = %u entries.", label, megabytes, entryCount);
     return true;
 }
 
 bool setHash(Session& session, const OptionValue& value) {
     SearchEngine& engine = *session.engine;
-    return resizeTable(engine, value, session.config.hash, resizeTransTable, "Main", engine.transTable.entryCount);
+    return resizeTable(session, value, session.config.hash, resizeTransTable, "Main", engine.transTable.entryCount);
 }
 
 bool setPawnHash(Session& session, const OptionValue& value) {
     SearchEngine& engine = *session.engine;
-    return resizeTable(engine, value, session.config.pawnhash, resizePawnTable, "Pawn", engine.pawnTable.entryCount);
+    return resizeTable(session, value, session.config.pawnhash, resizePawnTable, "Pawn", engine.pawnTable.entryCount);
 }
 
 // Tables come back from allocation empty.
@@ -110,8 +110,8 @@ bool setUseIid(Session& session, const OptionValue& value) {
 void loadBookFile(Session& session) {
     char found[PATH_MAX];
     const char* book = locateBook(session.config.bookfile, found, sizeof found);
-    uint32_t positions = loadBook(book);
-    uciInfoString("Opening book (%s): %u positions.", book, positions);
+    uint32_t positions = loadBook(session.book, book, session.output);
+    uciInfoString(session, "Opening book (%s): %u positions.", book, positions);
 }
 
 // An empty name, or the protocol's "<empty>", means no book.
@@ -137,19 +137,21 @@ constexpr UciOption UciOptionTable[] = {
 
 uint32_t shownMegabytes(uint32_t megabytes) { return megabytes > MaxTableMegabytes ? MaxTableMegabytes : megabytes; }
 
-void announceOptions(const Session& session) {
-    printProtocol("option name Hash type spin default %u min 0 max %u\n", shownMegabytes(session.config.hash),
-                  MaxTableMegabytes);
-    printProtocol("option name PawnHash type spin default %u min 0 max %u\n", shownMegabytes(session.config.pawnhash),
-                  MaxTableMegabytes);
-    printProtocol("option name Clear Hash type button\n");
-    printProtocol("option name Ponder type check default %s\n", checkText(session.uci.options.ponder));
-    printProtocol("option name OwnBook type check default %s\n", checkText(session.uci.options.ownBook));
-    printProtocol("option name BookFile type string default %s\n",
+void announceOptions(Session& session) {
+    printProtocol(session.output, "option name Hash type spin default %u min 0 max %u\n",
+                  shownMegabytes(session.config.hash), MaxTableMegabytes);
+    printProtocol(session.output, "option name PawnHash type spin default %u min 0 max %u\n",
+                  shownMegabytes(session.config.pawnhash), MaxTableMegabytes);
+    printProtocol(session.output, "option name Clear Hash type button\n");
+    printProtocol(session.output, "option name Ponder type check default %s\n", checkText(session.uci.options.ponder));
+    printProtocol(session.output, "option name OwnBook type check default %s\n",
+                  checkText(session.uci.options.ownBook));
+    printProtocol(session.output, "option name BookFile type string default %s\n",
                   session.config.bookfile[0] != 0 ? session.config.bookfile : "<empty>");
-    printProtocol("option name Pruning type check default %s\n", checkText(session.config.pruning));
-    printProtocol("option name UseIID type check default %s\n", checkText(session.config.useIID));
-    printProtocol("option name UCI_AnalyseMode type check default %s\n", checkText(session.uci.options.analyseMode));
+    printProtocol(session.output, "option name Pruning type check default %s\n", checkText(session.config.pruning));
+    printProtocol(session.output, "option name UseIID type check default %s\n", checkText(session.config.useIID));
+    printProtocol(session.output, "option name UCI_AnalyseMode type check default %s\n",
+                  checkText(session.uci.options.analyseMode));
 }
 
 // Names are matched without regard to case, as the protocol asks, with
@@ -163,12 +165,12 @@ const UciOption* findOption(const std::string& name) {
 }  // namespace
 
 void answerUci(Session& session) {
-    printProtocol("id name Tavrik %s\n", VersionText);
-    printProtocol("id author %s\n", Author);
+    printProtocol(session.output, "id name Tavrik %s\n", VersionText);
+    printProtocol(session.output, "id author %s\n", Author);
     announceOptions(session);
-    printProtocol("uciok\n");
+    printProtocol(session.output, "uciok\n");
     // Start-up's messages and the book wait until the interface knows us.
-    releaseHeldMessages(InfoStringMessages);
+    releaseHeldMessages(session.output, InfoStringMessages);
     if (!session.uci.bookLoaded) loadBookFile(session);
     session.uci.bookLoaded = true;
 }
@@ -176,7 +178,7 @@ void answerUci(Session& session) {
 void setOption(Session& session, const char* arguments) {
     const char* token = skipBlanks(arguments);
     if (!tokenIs(token, "name")) {
-        uciInfoString("setoption needs a name");
+        uciInfoString(session, "setoption needs a name");
         return;
     }
     std::string name;
@@ -194,10 +196,10 @@ void setOption(Session& session, const char* arguments) {
     }
     const UciOption* option = findOption(name);
     if (option == nullptr) {
-        uciInfoString("unknown option: %.200s", name.c_str());
+        uciInfoString(session, "unknown option: %.200s", name.c_str());
         return;
     }
     bool needsValue = option->kind == SpinOption || option->kind == CheckOption;
     if ((needsValue && !value.given) || !option->set(session, value))
-        uciInfoString("bad value for option %s: %.200s", option->name, value.text);
+        uciInfoString(session, "bad value for option %s: %.200s", option->name, value.text);
 }

@@ -26,7 +26,7 @@ std::string fenText(const char* text, const char*& rest) {
     return fen;
 }
 
-bool readStart(const char* arguments, Board& start, std::string& startText, const char*& rest) {
+bool readStart(Session& session, const char* arguments, Board& start, std::string& startText, const char*& rest) {
     const char* token = skipBlanks(arguments);
     if (tokenIs(token, "startpos")) {
         setStartPosition(start);
@@ -35,24 +35,26 @@ bool readStart(const char* arguments, Board& start, std::string& startText, cons
         return true;
     }
     if (!tokenIs(token, "fen")) {
-        uciInfoString("position needs startpos or fen: %.200s", arguments);
+        uciInfoString(session, "position needs startpos or fen: %.200s", arguments);
         return false;
     }
     startText = fenText(skipBlanks(tokenEnd(token)), rest);
-    if (startText.empty() || readFen(start, startText.c_str()) != 0) {
-        uciInfoString("illegal FEN, position unchanged: %.200s", startText.c_str());
+    PositionFault fault = PositionSound;
+    if (startText.empty() || readFen(start, startText.c_str(), fault) != 0) {
+        if (fault == KingsAdjacent) uciInfoString(session, "Kings adjacent");
+        uciInfoString(session, "illegal FEN, position unchanged: %.200s", startText.c_str());
         return false;
     }
     return true;
 }
 
 // Plays the listed moves on board; false at the first that is not legal.
-bool readMoves(const char* text, Board& board, Move* moves, uint32_t& count) {
+bool readMoves(Session& session, const char* text, Board& board, Move* moves, uint32_t& count) {
     count = 0;
     for (const char* token = skipBlanks(text); *token != 0; token = skipBlanks(tokenEnd(token))) {
         Move move;
         if (count >= uint32_t(MaxGamePlies) || !readCoordinates(board, token, move)) {
-            uciInfoString("illegal move %.20s, position unchanged", tokenText(token).c_str());
+            uciInfoString(session, "illegal move %.20s, position unchanged", tokenText(token).c_str());
             return false;
         }
         makeMove(board, move);
@@ -107,9 +109,9 @@ void setPosition(Session& session, const char* arguments) {
     initBoard(start);
     std::string startText;
     const char* rest = nullptr;
-    if (!readStart(arguments, start, startText, rest)) return;
+    if (!readStart(session, arguments, start, startText, rest)) return;
     if (*rest != 0 && !tokenIs(rest, "moves")) {
-        uciInfoString("position: expected moves, found %.200s", rest);
+        uciInfoString(session, "position: expected moves, found %.200s", rest);
         return;
     }
     const char* moveText = *rest != 0 ? tokenEnd(rest) : rest;
@@ -119,7 +121,7 @@ void setPosition(Session& session, const char* arguments) {
     copyPosition(work, start);
     uint32_t count = 0;
     Move* moves = session.uci.scratchMoves;
-    if (!readMoves(moveText, work, moves, count)) return;
+    if (!readMoves(session, moveText, work, moves, count)) return;
 
     uint32_t first = 0;
     if (extendsGame(session, startText, moves, count)) {

@@ -19,8 +19,8 @@ int32_t wrappingTimes(int32_t a, int32_t b) {
 
 bool stopSearch(Session& session, const CommandLine&) { return isThinking(session); }
 
-bool showBook(Session&, const CommandLine&) {
-    printMessage("   No book information.\n\n");
+bool showBook(Session& session, const CommandLine&) {
+    printMessage(session.output, "   No book information.\n\n");
     return false;
 }
 
@@ -46,7 +46,7 @@ bool setHard(Session& session, const CommandLine&) {
     return false;
 }
 
-bool showHelp(Session&, const CommandLine&);
+bool showHelp(Session& session, const CommandLine&);
 
 // A base written as minutes:seconds does not parse and leaves the clocks.
 bool setLevel(Session& session, const CommandLine& command) {
@@ -72,18 +72,18 @@ constexpr const char* MakeBookUsage[] = {
     "\n",
 };
 
-bool runMakeBook(Session&, const CommandLine& command) {
+bool runMakeBook(Session& session, const CommandLine& command) {
     if (command.arguments[0] != 0) {
-        makeBook(command.arguments);
+        makeBook(command.arguments, session.output);
         return false;
     }
-    for (const char* text : MakeBookUsage) printMessage("%s", text);
+    for (const char* text : MakeBookUsage) printMessage(session.output, "%s", text);
     return false;
 }
 
 bool showModes(Session& session, const CommandLine&) {
-    printMessage("# Force: %d\n", session.state.forceMode ? 1 : 0);
-    printMessage("# Ponder: %d\n", session.state.ponderEnabled ? 1 : 0);
+    printMessage(session.output, "# Force: %d\n", session.state.forceMode ? 1 : 0);
+    printMessage(session.output, "# Ponder: %d\n", session.state.ponderEnabled ? 1 : 0);
     return false;
 }
 
@@ -106,7 +106,7 @@ bool setPost(Session& session, const CommandLine&) {
 
 bool showBoard(Session& session, const CommandLine&) {
     SearchEngine& engine = *session.engine;
-    printBoard(engine.gameBoard, stdout);
+    printBoard(engine.gameBoard, screenOf(session.output));
     return false;
 }
 
@@ -120,9 +120,9 @@ constexpr const char* FeatureLines[] = {
 static_assert(sizeof FeatureLines / sizeof FeatureLines[0] == 12,
               "with the name line, protover answers in thirteen lines");
 
-bool announceFeatures(Session&, const CommandLine&) {
-    printMessage("feature myname=\"Tavrik %s\"\n", VersionText);
-    for (const char* text : FeatureLines) printMessage("%s", text);
+bool announceFeatures(Session& session, const CommandLine&) {
+    printMessage(session.output, "feature myname=\"Tavrik %s\"\n", VersionText);
+    for (const char* text : FeatureLines) printMessage(session.output, "%s", text);
     return false;
 }
 
@@ -171,8 +171,8 @@ bool exitAnalysis(Session& session, const CommandLine&) {
 bool enterXboardMode(Session& session, const CommandLine&) {
     SearchEngine& engine = *session.engine;
     engine.xboardMode = true;
-    fputs("\n", stdout);
-    printMessage("feature done=0\n");
+    printScreen(session.output, "\n");
+    printMessage(session.output, "feature done=0\n");
     return false;
 }
 
@@ -220,8 +220,8 @@ constexpr CommandEntry MainCommands[] = {
 };
 static_assert(sizeof MainCommands / sizeof MainCommands[0] == ListedCommands + 1, "help lists all but the last row");
 
-bool showHelp(Session&, const CommandLine&) {
-    for (int index = 0; index < ListedCommands; ++index) printf("%s\n", MainCommands[index].name);
+bool showHelp(Session& session, const CommandLine&) {
+    for (int index = 0; index < ListedCommands; ++index) printScreen(session.output, "%s\n", MainCommands[index].name);
     return false;
 }
 
@@ -252,7 +252,7 @@ bool setClock(Session& session, const CommandLine& command) {
     return false;
 }
 
-bool answerPing(Session&, const CommandLine& command) {
-    printMessage("pong %s\n", command.arguments);
+bool answerPing(Session& session, const CommandLine& command) {
+    printMessage(session.output, "pong %s\n", command.arguments);
     return false;
 }

@@ -27,7 +27,7 @@ bool deferLine(Session& session, const CommandLine& command);
 // True while a search for our own move or an analysis runs on the game
 // position, which commands that change it must then leave alone.
 bool gameUnderSearch(const Session& session);
-void reportIllegalFen(const Session& session);
+void reportIllegalFen(Session& session);
 
 // Rows shared by both tables or too large for the table file.
 bool runTestFile(Session& session, const CommandLine& command);

@@ -18,23 +18,28 @@ uint32_t hundredthsSince(const SearchEngine& engine, int64_t startMs) {
 
 // The fresh Board is set up in full before the game is touched, so a bad
 // FEN leaves nothing half-done.
+// The console and xboard have always been told of adjacent kings on a line
+// of their own, on the screen alone.
 bool startGameFromFen(Session& session, const char* fen) {
-    SearchEngine& engine = *session.engine;
     Board position;
     initBoard(position);
-    if (readFen(position, fen) != 0) return false;
-    newGame(engine, &position);
+    PositionFault fault = PositionSound;
+    if (readFen(position, fen, fault) != 0) {
+        if (fault == KingsAdjacent) printScreen(session.output, "Kings adjacent\n");
+        return false;
+    }
+    newGame(*session.engine, &position);
     return true;
 }
 
 void analyseTestPosition(Session& session, const char* line) {
     SearchEngine& engine = *session.engine;
     session.state.forceMode = false;
-    printMessage("%s", line);
+    printMessage(session.output, "%s", line);
     session.state.searchState = Thinking;
     searchPosition(engine, nullptr);
     session.state.searchState = Idle;
-    printMessage("\n");
+    printMessage(session.output, "\n");
 }
 
 constexpr int TestLineSize = 8096;
@@ -46,9 +51,10 @@ constexpr unsigned MaxPerftDepth = 255;
 
 }  // namespace
 
-void reportIllegalFen(const Session& session) {
+void reportIllegalFen(Session& session) {
     const SearchEngine& engine = *session.engine;
-    printMessage(engine.xboardMode ? "tellusererror Illegal FEN position.\n" : "Illegal FEN position.\n");
+    printMessage(session.output,
+                 engine.xboardMode ? "tellusererror Illegal FEN position.\n" : "Illegal FEN position.\n");
 }
 
 // In analysis mode every change of position is analysed at once, as the
@@ -92,13 +98,14 @@ bool runPerft(Session& session, const CommandLine& command) {
     // "%u" would take "-1" as 4294967295 plies, a count that never ends.
     const char* digits = command.arguments + strspn(command.arguments, " \t");
     if (*digits == '-' || sscanf(digits, "%u", &depth) != 1 || depth > MaxPerftDepth) {
-        printMessage("Usage: perft <depth>\n");
+        printMessage(session.output, "Usage: perft <depth>\n");
         return false;
     }
     int64_t startMs = readClock(engine.clock);
     uint64_t count = perftBoard(engine.searchBoard, depth);
     uint32_t hundredths = hundredthsSince(engine, startMs);
-    printMessage("Moves: %llu  Time: %u.%02u s\n", (unsigned long long)count, hundredths / 100, hundredths % 100);
+    printMessage(session.output, "Moves: %llu  Time: %u.%02u s\n", (unsigned long long)count, hundredths / 100,
+                 hundredths % 100);
     return false;
 }
 
@@ -127,18 +134,18 @@ bool readMoveInput(Session& session, const CommandLine& command) {
     SearchEngine& engine = *session.engine;
     Move move;
     if (parseMove(engine.gameBoard, move, command.text) != 0) {
-        printMessage("Error (unknown command): %s\n", command.line);
+        printMessage(session.output, "Error (unknown command): %s\n", command.line);
         return false;
     }
     // An analysis follows the move: it stops, and the main loop plays the
     // move and analyses the position after it.
     if (session.state.searchState == Analysing) return deferLine(session, command);
     if (session.state.searchState == Thinking) {
-        printMessage("Error (move input while thinking): %s\n", command.line);
+        printMessage(session.output, "Error (move input while thinking): %s\n", command.line);
         return false;
     }
     if (!playMove(engine, move)) {
-        printMessage("Error (unknown command): %s\n", command.line);
+        printMessage(session.output, "Error (unknown command): %s\n", command.line);
         return false;
     }
     return true;

@@ -63,7 +63,7 @@ bool handleCommand(Session& session) {
     return entry != nullptr ? entry->handler(session, command) : readMoveInput(session, command);
 }
 
-void showPrompt(Session&) { fputs("\ntavrik> ", stdout); }
+void showPrompt(Session& session) { printScreen(session.output, "\ntavrik> "); }
 
 void notePromptShown(Session& session) { session.promptShown = true; }
 

@@ -188,9 +188,11 @@ bool contains(const std::string& text, const std::string& fragment) { return tex
 std::string tbkBook(const std::string& source, const std::string& sourceName) {
     std::string directory = makeWorkingDirectory();
     writeFile(directory + "/" + sourceName, source);
-    testing::internal::CaptureStdout();
-    makeBook((directory + "/" + sourceName).c_str());
-    testing::internal::GetCapturedStdout();
+    // What the builder says goes nowhere: a tmpfile screen the book never reads.
+    Output quiet{};
+    quiet.screen = tmpfile();
+    makeBook((directory + "/" + sourceName).c_str(), quiet);
+    if (quiet.screen != nullptr) fclose(quiet.screen);
     std::string stem = sourceName.substr(0, sourceName.rfind('.'));
     bool exists = false;
     std::string bytes = readFile(directory + "/" + stem + ".tbk", exists);
