@@ -3,8 +3,8 @@
 //
 // The driver's state lives in a Session (driver/session.h), which every
 // command and loop is given. Commands that would change the game under a
-// running search are held in `pendingLine` and executed when the search has
-// returned.
+// running search are held in the session's DeferredLine and executed when
+// the search has returned.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +25,6 @@ struct DriverState {
     bool ponderEnabled;
     bool analyzeMode;
     SearchState searchState;
-    char pendingLine[LineBufferSize];
     bool drawOffered;
     uint32_t zeroScoreCount;
     Move ponderMove;

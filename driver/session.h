@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "book/book.h"
+#include "driver/deferred.h"
 #include "driver/driver.h"
 #include "driver/input.h"
 #include "driver/uci/state.h"
@@ -21,6 +22,7 @@ struct Session {
     EngineConfig config;
     Book book;
     Input input;
+    DeferredLine deferred;  // either protocol's line held for after the search
     Output output;
     bool promptShown;  // the next command does not show the prompt again
     // Set by "quit" and by the end of input: every loop and search returns

@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         runUci(*session);
     }
     const UciSearch& search = session->uci.search;
-    fuzz::check(!search.running && (session->quitting || search.deferredLine.empty()),
+    fuzz::check(!search.running && (session->quitting || !lineDeferred(session->deferred)),
                 "a search is still running or waiting");
     fuzz::check(engine.nodeLimit == 0 || engine.nodeLimit == ownLimit, "a go left its node limit behind");
     fuzz::checkEngine(engine);

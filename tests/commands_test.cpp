@@ -1,6 +1,6 @@
 // The command tables in process, each test on a fresh session: what each
 // command changes, and which commands are held back while a search or a
-// ponder search runs. Lines are handed in through pendingLine, which the
+// ponder search runs. Lines are handed in as the held line, which the
 // interpreter takes before it would read its input.
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ protected:
     }
 
     bool run(const char* line) {
-        strcpy(session->state.pendingLine, line);
+        deferLine(session->deferred, line);
         return handleCommand(*session);
     }
 
@@ -46,9 +46,9 @@ protected:
     void expectDeferred(SearchState state, const char* line, uint32_t gameMoves) {
         session->state.searchState = state;
         EXPECT_TRUE(run(line)) << line;
-        EXPECT_STREQ(session->state.pendingLine, line);
+        EXPECT_STREQ(session->deferred.text, line);
         EXPECT_EQ(engine->gameMoveCount, gameMoves) << line;
-        session->state.pendingLine[0] = 0;
+        session->deferred.length = 0;
     }
 
     SessionPtr session;
@@ -216,7 +216,7 @@ TEST_F(Commands, GameCommandsWaitForTheSearch) {
     session->state.searchState = Idle;
     EXPECT_FALSE(handleCommand(*session));  // runs the kept line
     EXPECT_EQ(engine->gameMoveCount, 0u);
-    EXPECT_EQ(session->state.pendingLine[0], 0);
+    EXPECT_FALSE(lineDeferred(session->deferred));
 }
 
 // An analysis follows the interface: a change of position stops it so that
@@ -232,7 +232,7 @@ TEST_F(Commands, WhileAnalysing) {
         bool result = true;
         runQuietly(line, &result);
         EXPECT_FALSE(result) << line;
-        EXPECT_EQ(session->state.pendingLine[0], 0) << line;
+        EXPECT_FALSE(lineDeferred(session->deferred)) << line;
     }
     EXPECT_EQ(runQuietly("ping 5"), "pong 5\n");
     EXPECT_TRUE(session->state.analyzeMode);
@@ -250,7 +250,7 @@ TEST_F(Commands, WhileAnalysing) {
 
     session->state.searchState = Thinking;
     EXPECT_TRUE(run("analyze"));
-    EXPECT_STREQ(session->state.pendingLine, "analyze");
+    EXPECT_STREQ(session->deferred.text, "analyze");
     EXPECT_FALSE(session->state.analyzeMode);
 }
 
@@ -282,7 +282,7 @@ TEST_F(WhilePondering, PredictedMoveTurnsIntoTheRealSearch) {
         EXPECT_EQ(session->state.searchState, Thinking);
         EXPECT_EQ(engine->normalLimitMs, 10000);  // 300 s / 30
         EXPECT_EQ(engine->gameBoard.key, afterPrediction);
-        EXPECT_EQ(session->state.pendingLine[0], 0);
+        EXPECT_FALSE(lineDeferred(session->deferred));
     }
 }
 
@@ -290,11 +290,11 @@ TEST_F(WhilePondering, AnythingElseStopsIt) {
     for (const char* line : {"e5", "Nf6", "xyz", "new", "printboard", "sd 3", "?", "test positions.txt"}) {
         session->state.searchState = Pondering;
         EXPECT_TRUE(run(line)) << line;
-        EXPECT_STREQ(session->state.pendingLine, line);
+        EXPECT_STREQ(session->deferred.text, line);
         EXPECT_FALSE(session->state.ponderHit);
         EXPECT_EQ(engine->gameBoard.key, afterPrediction) << line;
         EXPECT_EQ(engine->gameMoveCount, 2u);
-        session->state.pendingLine[0] = 0;
+        session->deferred.length = 0;
     }
     EXPECT_EQ(engine->maxDepth, 86u);
 }
@@ -309,7 +309,7 @@ TEST_F(WhilePondering, ClocksAndOffersActAtOnce) {
     EXPECT_EQ(session->timeControl.clock, 1500);
     EXPECT_EQ(session->timeControl.opponentClock, 900);
     EXPECT_TRUE(session->state.drawOffered);
-    EXPECT_EQ(session->state.pendingLine[0], 0);
+    EXPECT_FALSE(lineDeferred(session->deferred));
     EXPECT_EQ(session->state.searchState, Pondering);
 }
 

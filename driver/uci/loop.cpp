@@ -9,9 +9,6 @@
 
 namespace {
 
-// Room for a "position" line of the longest game the record can hold.
-constexpr size_t MaxUciLineLength = 256 * 1024;
-
 bool runUciCommand(Session& session, const char*) {
     answerUci(session);
     return false;
@@ -27,7 +24,7 @@ bool ignoreCommand(Session&, const char*) { return false; }
 // A game may not change under a running search: the line waits for the
 // "bestmove", and the search is stopped so that it comes at once.
 bool deferUntilBestMove(Session& session, const char* line) {
-    session.uci.search.deferredLine = line;
+    deferLine(session.deferred, line);
     session.uci.search.holdBestMove = false;
     return true;
 }
@@ -104,8 +101,9 @@ const UciCommand* findUciCommand(const char* token) {
 
 bool readUciLine(Session& session, std::string& line) {
     bool cut = false;
-    if (!readWholeInputLine(session, line, MaxUciLineLength, cut)) return false;
-    if (cut) uciInfoString(session, "line longer than %u characters: the rest is ignored", unsigned(MaxUciLineLength));
+    if (!readWholeInputLine(session, line, MaxCommandLineLength, cut)) return false;
+    if (cut)
+        uciInfoString(session, "line longer than %u characters: the rest is ignored", unsigned(MaxCommandLineLength));
     return true;
 }
 
@@ -187,14 +185,9 @@ void runUci(Session& session) {
     UciSearch& search = session.uci.search;
     std::string line;
     while (!session.quitting) {
-        if (!search.deferredLine.empty()) {
-            line.swap(search.deferredLine);
-            search.deferredLine.clear();
-        } else if (!readUciLine(session, line)) {
-            return;
-        }
+        if (!takeDeferredLine(session.deferred, line) && !readUciLine(session, line)) return;
         handleUciLine(session, line.c_str());
-        if (search.inputGone && search.deferredLine.empty()) return;
+        if (search.inputGone && !lineDeferred(session.deferred)) return;
     }
 }
 

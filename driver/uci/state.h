@@ -39,7 +39,6 @@ struct UciSearch {
     uint32_t completedDepth;
     int completedScore;
     GoRequest request;
-    std::string deferredLine;  // a line that must wait for the "bestmove"
 };
 
 // What the game record was last built from, so that the next command of a

@@ -145,7 +145,7 @@ bool setDepth(Session& session, const CommandLine& command) {
 // that move is announced; during an analysis it is already in force.
 bool startAnalysis(Session& session, const CommandLine& command) {
     SearchEngine& engine = *session.engine;
-    if (session.state.searchState == Thinking) return deferLine(session, command);
+    if (session.state.searchState == Thinking) return deferCommand(session, command);
     if (session.state.searchState == Analysing) return false;
     session.state.analyzeMode = true;
     session.state.ponderEnabled = false;

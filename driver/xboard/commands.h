@@ -23,7 +23,7 @@ const CommandEntry* findMainCommand(const char* word);
 const CommandEntry* findPonderCommand(const char* word);
 
 // Keeps the line for the main loop and tells the running search to stop.
-bool deferLine(Session& session, const CommandLine& command);
+bool deferCommand(Session& session, const CommandLine& command);
 // True while a search for our own move or an analysis runs on the game
 // position, which commands that change it must then leave alone.
 bool gameUnderSearch(const Session& session);

@@ -61,7 +61,7 @@ void reportIllegalFen(Session& session) {
 // interface shows the analysis of whatever position it displays.
 bool runNew(Session& session, const CommandLine& command) {
     SearchEngine& engine = *session.engine;
-    if (gameUnderSearch(session)) return deferLine(session, command);
+    if (gameUnderSearch(session)) return deferCommand(session, command);
     newGame(engine, nullptr);
     session.state.drawOffered = false;
     session.state.zeroScoreCount = 0;
@@ -70,7 +70,7 @@ bool runNew(Session& session, const CommandLine& command) {
 
 bool runRemove(Session& session, const CommandLine& command) {
     SearchEngine& engine = *session.engine;
-    if (gameUnderSearch(session)) return deferLine(session, command);
+    if (gameUnderSearch(session)) return deferCommand(session, command);
     takeBack(engine);
     takeBack(engine);
     return session.state.analyzeMode;
@@ -78,14 +78,14 @@ bool runRemove(Session& session, const CommandLine& command) {
 
 bool runUndo(Session& session, const CommandLine& command) {
     SearchEngine& engine = *session.engine;
-    if (gameUnderSearch(session)) return deferLine(session, command);
+    if (gameUnderSearch(session)) return deferCommand(session, command);
     takeBack(engine);
     return session.state.analyzeMode;
 }
 
 bool runSetboard(Session& session, const CommandLine& command) {
     SearchEngine& engine = *session.engine;
-    if (gameUnderSearch(session)) return deferLine(session, command);
+    if (gameUnderSearch(session)) return deferCommand(session, command);
     newGame(engine, nullptr);
     if (!startGameFromFen(session, command.arguments)) reportIllegalFen(session);
     return true;
@@ -93,7 +93,7 @@ bool runSetboard(Session& session, const CommandLine& command) {
 
 bool runPerft(Session& session, const CommandLine& command) {
     SearchEngine& engine = *session.engine;
-    if (gameUnderSearch(session)) return deferLine(session, command);
+    if (gameUnderSearch(session)) return deferCommand(session, command);
     unsigned depth = 0;
     // "%u" would take "-1" as 4294967295 plies, a count that never ends.
     const char* digits = command.arguments + strspn(command.arguments, " \t");
@@ -113,7 +113,7 @@ bool runPerft(Session& session, const CommandLine& command) {
 // engine, so a batch that arrives during a search waits for its end.
 bool runTestFile(Session& session, const CommandLine& command) {
     SearchEngine& engine = *session.engine;
-    if (session.state.searchState != Idle) return deferLine(session, command);
+    if (session.state.searchState != Idle) return deferCommand(session, command);
     char name[LineBufferSize];
     if (sscanf(command.arguments, "%511s", name) != 1) return false;
     FILE* file = fopen(name, "r");
@@ -139,7 +139,7 @@ bool readMoveInput(Session& session, const CommandLine& command) {
     }
     // An analysis follows the move: it stops, and the main loop plays the
     // move and analyses the position after it.
-    if (session.state.searchState == Analysing) return deferLine(session, command);
+    if (session.state.searchState == Analysing) return deferCommand(session, command);
     if (session.state.searchState == Thinking) {
         printMessage(session.output, "Error (move input while thinking): %s\n", command.line);
         return false;

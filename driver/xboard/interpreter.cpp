@@ -1,6 +1,7 @@
 // Reading one command line and handing it to the table that applies.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/text.h"
 #include "driver/session.h"
@@ -14,22 +15,21 @@ namespace {
 // that "go" piped in from a script is answered; a ponder search has nothing
 // to wait for and ends at once.
 void readLine(Session& session, char* line) {
-    DriverState& state = session.state;
-    if (state.pendingLine[0] != 0) {
-        strcpy(line, state.pendingLine);
-        state.pendingLine[0] = 0;
+    std::string held;
+    if (takeDeferredLine(session.deferred, held)) {
+        snprintf(line, LineBufferSize, "%s", held.c_str());
         return;
     }
     if (!readInputLine(session, line)) {
-        if (state.searchState != Thinking) session.quitting = true;
+        if (session.state.searchState != Thinking) session.quitting = true;
         line[0] = 0;
     }
 }
 
 }  // namespace
 
-bool deferLine(Session& session, const CommandLine& command) {
-    strcpy(session.state.pendingLine, command.line);
+bool deferCommand(Session& session, const CommandLine& command) {
+    deferLine(session.deferred, command.line);
     return true;
 }
 
@@ -68,7 +68,7 @@ void showPrompt(Session& session) { printScreen(session.output, "\ntavrik> "); }
 void notePromptShown(Session& session) { session.promptShown = true; }
 
 bool inputPending(Session& session) {
-    if (session.state.pendingLine[0] != 0) return true;
+    if (lineDeferred(session.deferred)) return true;
     // After the end of input the main loop must come back to read (and
     // quit), while a search for our own move must no longer be disturbed.
     if (inputEnded(session)) return session.state.searchState != Thinking;

@@ -33,7 +33,7 @@ bool readPonderReply(Session& session, const CommandLine& command) {
     Move reply;
     bool legal = parseMove(engine.gameBoard, reply, command.text) == 0;
     makeMove(engine.gameBoard, predicted);
-    if (!legal || !sameMove(reply, predicted)) return deferLine(session, command);
+    if (!legal || !sameMove(reply, predicted)) return deferCommand(session, command);
 
     session.state.ponderHit = true;
     allocateTime(engine, session.timeControl);
