@@ -48,11 +48,10 @@ bool admit(char* line, int size) {
 }
 
 void checkAnswersPing(Session& session) {
-    fuzz::OutputCapture capture;
-    capture.begin();
+    StdoutCapture capture(fuzz::captureFile());
     fuzz::sendProbe(session, "ping 4242");
     handleCommand(session);
-    std::string answer = capture.end();
+    std::string answer = capture.finish();
     fuzz::check(answer.find("pong 4242\n") != std::string::npos, "ping is not answered after the stream", answer);
 }
 

@@ -44,10 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     remove(book.c_str());
     fuzz::writeFile(source, data, size);
     Output output{};
-    fuzz::OutputCapture capture;
-    capture.begin();
-    makeBook(source.c_str(), output);
-    std::string built = capture.end();
+    std::string built;
+    {
+        StdoutCapture capture(fuzz::captureFile());
+        makeBook(source.c_str(), output);
+        built = capture.finish();
+    }
 
     // The last two lines say what was read and written.
     size_t wroteAt = 0, readAt = 0;
@@ -56,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(read >= 0 && wrote == read, "makebook did not write what it read", built);
 
     std::unique_ptr<Book> books(new Book());
-    capture.begin();
+    StdoutCapture capture(fuzz::captureFile());
     uint32_t loaded = loadBook(*books, book.c_str(), output);
-    std::string loading = capture.end();
+    std::string loading = capture.finish();
     fuzz::check(loading.empty(), "the book makebook wrote does not load cleanly", loading);
     fuzz::check(long(loaded) == wrote, "the book makebook wrote loads another number of positions");
     for (uint32_t i = 1; i < loaded; ++i)

@@ -51,8 +51,7 @@ std::vector<GameSeen> readGames(const char* text, size_t size, const std::vector
     std::unique_ptr<PgnReader> reader(new PgnReader{});
     Collected collected{reader.get(), {}};
     Output output{};
-    fuzz::OutputCapture capture;
-    capture.begin();
+    StdoutCapture capture(fuzz::captureFile());
     startPgn(*reader, collect, &collected, output);
     if (pieces.empty()) {
         feedPgn(*reader, text, size);
@@ -64,7 +63,7 @@ std::vector<GameSeen> readGames(const char* text, size_t size, const std::vector
         }
     }
     finishPgn(*reader);
-    said = capture.end();
+    said = capture.finish();
     return collected.games;
 }
 

@@ -68,10 +68,9 @@ bool admit(char* line, int size) {
 }
 
 void checkAnswersIsReady(Session& session) {
-    fuzz::OutputCapture capture;
-    capture.begin();
+    StdoutCapture capture(fuzz::captureFile());
     handleUciLine(session, "isready");
-    std::string answer = capture.end();
+    std::string answer = capture.finish();
     fuzz::check(answer == "readyok\n", "isready is not answered after the stream", answer);
 }
 
