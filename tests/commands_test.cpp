@@ -420,8 +420,14 @@ TEST(SessionEnd, QuitAndTheEndOfInput) {
         LineList list{lines, c.line != nullptr ? 1 : 0, 0};
         InputSource source{listWaiting, listRead, &list};
         setInputSource(*session, &source);
+        // A ponder search always has its predicted move played.
+        SearchEngine& engine = *session->engine;
+        Move predicted;
+        ASSERT_EQ(parseMove(engine.gameBoard, predicted, "e4"), 0);
+        ASSERT_TRUE(playMove(engine, predicted));
+        session->state.ponderMove = engine.gameMoves[0];
         session->state.searchState = c.state;
-        session->engine->xboardMode = true;
+        engine.xboardMode = true;
         EXPECT_EQ(handleCommand(*session), c.stops) << c.name;
         EXPECT_EQ(session->quitting, c.quits) << c.name;
     }
