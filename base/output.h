@@ -1,7 +1,6 @@
 // The one way out for everything the engine prints: an Output owns the log
-// that mirrors standard output and the message mode, and every part of the
-// engine writes through the Output it is given, so a message never needs
-// the driver.
+// that mirrors standard output and the message mode, and every layer writes
+// through the Output it is given, so a message never needs the driver.
 //
 // Standard output is unbuffered, so a message reaches the interface at once;
 // the log is flushed after every message so that it is complete even when

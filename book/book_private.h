@@ -15,7 +15,7 @@ constexpr int LastBookMove = 30;
 // Frees both kinds of book, leaving no book loaded.
 void emptyBooks(Book& book);
 void emptyPolyglotBook(PolyglotBook& book);
-// Reads a Polyglot file into the book's Polyglot part, which must be empty;
+// Reads a Polyglot file into the book's Polyglot entries, which must be empty;
 // the number of positions loaded.
 uint32_t loadPolyglotFile(Book& book, const char* path, Output& output);
 // The Polyglot book's weights for the first `count` listed moves; their total.
