@@ -10,6 +10,7 @@
 
 #include "notation/notation.h"
 #include "driver/session.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -450,6 +451,36 @@ TEST(SessionEnd, QuitDuringOurSearchAnnouncesNoMove) {
     EXPECT_EQ(session->engine->gameMoveCount, 0u);
     EXPECT_GT(session->engine->nodeCount, 0u);
     EXPECT_EQ(list.next, 4);
+}
+
+// The same inside a batch of test positions: the line of the position
+// whose analysis quit stopped is the last thing printed.
+TEST(SessionEnd, QuitDuringATestBatchEndsIt) {
+    tempdir::TempDir dir;
+    const std::string positions = dir.file("positions.fen");
+    FILE* file = fopen(positions.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fputs("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3\n", file);
+    fputs("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\n", file);
+    fclose(file);
+    SessionPtr session = makeSession();
+    const std::string test = "test " + positions;
+    const char* lines[] = {test.c_str(), "quit", "ping 1"};
+    LineList list{lines, 3, 0};
+    InputSource source{listWaiting, listRead, &list};
+    setInputSource(*session, &source);
+    session->engine->xboardMode = true;
+    session->engine->maxDepth = 40;
+    session->timeControl.clock = 1 << 24;
+    testing::internal::CaptureStdout();
+    while (!session->quitting) runOnePass(*session);
+    std::string output = testing::internal::GetCapturedStdout();
+    std::string first = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3\n";
+    ASSERT_EQ(output.compare(0, first.size(), first), 0) << output;
+    EXPECT_EQ(output.back(), '\n');
+    EXPECT_EQ(output.find("4k3/8"), std::string::npos) << output;
+    EXPECT_NE(output.substr(output.size() - 2), "\n\n") << "the line that ends an analysis came after quit";
+    EXPECT_EQ(list.next, 2);
 }
 
 }  // namespace

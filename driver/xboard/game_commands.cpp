@@ -39,7 +39,7 @@ void analyseTestPosition(Session& session, const char* line) {
     session.state.searchState = Thinking;
     searchPosition(engine, nullptr);
     session.state.searchState = Idle;
-    printMessage(session.output, "\n");
+    if (!session.quitting) printMessage(session.output, "\n");
 }
 
 constexpr int TestLineSize = 8096;
