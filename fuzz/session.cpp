@@ -75,12 +75,12 @@ bool streamRead(void*, char* line, int size) {
 
 constexpr InputSource StreamInput{streamWaiting, streamRead, nullptr};
 
-// The clock every search and timing reads: one millisecond per reading, so
-// that a search stops after as many clock readings on every run.
-int64_t steppingClock() {
-    static int64_t milliseconds = 0;
-    return ++milliseconds;
-}
+// The clock every search and timing reads: one millisecond per reading,
+// from zero for every session, so that a search stops after as many clock
+// readings on every run.
+int64_t steppedMilliseconds = 0;
+
+int64_t steppingClock() { return ++steppedMilliseconds; }
 
 std::string openingBook;
 
@@ -111,6 +111,7 @@ SessionPtr freshSession() {
     resizePawnTable(engine, 1024);
     engine.nodeLimit = SearchNodeLimit;
     engine.clock = steppingClock;
+    steppedMilliseconds = 0;
     snprintf(session->config.bookfile, sizeof session->config.bookfile, "%s", openingBook.c_str());
     if (loadBook(session->book, openingBook.c_str(), session->output) == 0) fail("the opening book did not load");
     seedBookRandom(session->book, 1);  // the same choices on every run
@@ -141,8 +142,6 @@ void prepareProcess() {
     setUpEngineFiles();
     ready = true;
 }
-
-std::string bookPath() { return openingBook; }
 
 void checkEngine(const SearchEngine& engine) {
     check(boardIsConsistent(engine.gameBoard), "the game Board is inconsistent");

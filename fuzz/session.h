@@ -37,14 +37,13 @@ void endStream();  // for the filter: nothing after this line arrives
 void sendProbe(Session& session, const char* line);
 
 // Once per process: the scratch directory, the files the commands may name
-// (lines.txt, positions.fen) and the engine's own opening book built there
-// and loaded.
+// (lines.txt, positions.fen) and the engine's own opening book built there.
 void prepareProcess();
 
-// A session as the driver makes it, the book setting naming the book built
-// here, every search held to about a thousand nodes and the stepping clock.
+// A session as the driver makes it, with the book built here loaded and
+// named by the book setting, every search held to about a thousand nodes
+// and the stepping clock started afresh.
 SessionPtr freshSession();
-std::string bookPath();
 
 // Both Boards consistent and alike, the game record and history in step,
 // and the record taking back to a consistent position.
