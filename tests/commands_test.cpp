@@ -484,3 +484,41 @@ TEST(SessionEnd, QuitDuringATestBatchEndsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two sessions in one process share nothing: what the commands of one
+// change, the other never sees, as two runs of the program would not.
+TEST(Sessions, ShareNoState) {
+    SessionPtr first = makeSession(), second = makeSession();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const char* lines[] = {"force", "hard", "st 5", "otim 77", "sd 3", "post", "draw", "e4", "undo", "e4", "new"};
+    testing::internal::CaptureStdout();
+    for (const char* line : lines) {
+        deferLine(first->deferred, line);
+        handleCommand(*first);
+    }
+    deferLine(first->deferred, "undo");
+    first->state.searchState = Thinking;
+    handleCommand(*first);  // held back for after the search
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_TRUE(first->state.forceMode);
+    EXPECT_TRUE(first->timeControl.fixedTime);
+    EXPECT_TRUE(lineDeferred(first->deferred));
+    const Session& untouched = *second;
+    EXPECT_FALSE(untouched.state.forceMode || untouched.state.ponderEnabled || untouched.state.drawOffered);
+    EXPECT_EQ(untouched.state.searchState, Idle);
+    EXPECT_FALSE(untouched.timeControl.fixedTime);
+    EXPECT_EQ(untouched.timeControl.clock, 4000);
+    EXPECT_EQ(untouched.timeControl.opponentClock, 4000);
+    EXPECT_EQ(untouched.engine->maxDepth, uint32_t(MaxPly));
+    EXPECT_FALSE(untouched.engine->postThinking);
+    EXPECT_EQ(untouched.engine->gameMoveCount, 0u);
+    EXPECT_FALSE(lineDeferred(untouched.deferred));
+    EXPECT_NE(untouched.engine, first->engine);
+    EXPECT_EQ(untouched.engine->output, &untouched.output);
+}
+
+}  // namespace
