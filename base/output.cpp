@@ -7,19 +7,13 @@
 
 namespace {
 
-FILE* logStream = nullptr;
-MessageMode messageMode = PlainMessages;
-// Messages of start-up, before the protocol is known; the log is not open
-// then, so they are meant for standard output alone.
-std::string heldText;
-
-void vprintProtocol(const char* format, va_list args) {
+void vprintProtocol(Output& output, const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
-    vfprintf(stdout, format, args);
-    if (logStream != nullptr) {
-        vfprintf(logStream, format, copy);
-        fflush(logStream);
+    vfprintf(screenOf(output), format, args);
+    if (output.log != nullptr) {
+        vfprintf(output.log, format, copy);
+        fflush(output.log);
     }
     va_end(copy);
 }
@@ -38,7 +32,7 @@ std::string formatted(const char* format, va_list args) {
 
 // A UCI interface reads only its own lines, so every line of a message
 // becomes an "info string"; blank lines carry nothing and are dropped.
-void writeAsInfoStrings(const std::string& text, bool toLog) {
+void writeAsInfoStrings(Output& output, const std::string& text, bool toLog) {
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -46,61 +40,88 @@ void writeAsInfoStrings(const std::string& text, bool toLog) {
         std::string line = text.substr(start, end - start);
         if (line.find_first_not_of(" \t\r") != std::string::npos) {
             if (toLog)
-                printProtocol("info string %s\n", line.c_str());
+                printProtocol(output, "info string %s\n", line.c_str());
             else
-                fprintf(stdout, "info string %s\n", line.c_str());
+                fprintf(screenOf(output), "info string %s\n", line.c_str());
         }
         start = end + 1;
     }
 }
 
+void vprintMessage(Output& output, const char* format, va_list args) {
+    if (output.mode == PlainMessages)
+        vprintProtocol(output, format, args);
+    else if (output.mode == HeldMessages)
+        output.heldText += formatted(format, args);
+    else
+        writeAsInfoStrings(output, formatted(format, args), true);
+}
+
 }  // namespace
 
-FILE* logFile() { return logStream; }
+FILE* screenOf(const Output& output) { return output.screen != nullptr ? output.screen : stdout; }
 
-void printMessage(const char* format, ...) {
+void printMessage(Output& output, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    if (messageMode == PlainMessages)
-        vprintProtocol(format, args);
-    else if (messageMode == HeldMessages)
-        heldText += formatted(format, args);
-    else
-        writeAsInfoStrings(formatted(format, args), true);
+    vprintMessage(output, format, args);
     va_end(args);
 }
 
-void printProtocol(const char* format, ...) {
+void printProtocol(Output& output, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    vprintProtocol(format, args);
+    vprintProtocol(output, format, args);
     va_end(args);
 }
 
-void setMessageMode(MessageMode mode) { messageMode = mode; }
+void printScreen(Output& output, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    vfprintf(screenOf(output), format, args);
+    va_end(args);
+}
 
-void releaseHeldMessages(MessageMode mode) {
-    messageMode = mode;
+void setMessageMode(Output& output, MessageMode mode) { output.mode = mode; }
+
+void releaseHeldMessages(Output& output, MessageMode mode) {
+    output.mode = mode;
     if (mode == InfoStringMessages)
-        writeAsInfoStrings(heldText, false);
+        writeAsInfoStrings(output, output.heldText, false);
     else
-        fputs(heldText.c_str(), stdout);
-    heldText.clear();
+        fputs(output.heldText.c_str(), screenOf(output));
+    output.heldText.clear();
 }
 
-void openLog(const char* path) {
-    if (logStream != nullptr) return;
-    logStream = fopen(path, "w");
+void openLog(Output& output, const char* path) {
+    if (output.log != nullptr) return;
+    output.log = fopen(path, "w");
 }
 
-void closeLog() {
-    if (logStream == nullptr) return;
-    fclose(logStream);
-    logStream = nullptr;
+void closeLog(Output& output) {
+    if (output.log == nullptr) return;
+    fclose(output.log);
+    output.log = nullptr;
 }
 
-void writeLogLine(const char* line) {
-    if (logStream == nullptr) return;
-    fprintf(logStream, "tavrik> %s\n", line);
-    fflush(logStream);
+void writeLogLine(Output& output, const char* line) {
+    if (output.log == nullptr) return;
+    fprintf(output.log, "tavrik> %s\n", line);
+    fflush(output.log);
+}
+
+void writeThinking(Output* output, const char* text) {
+    if (output == nullptr) {
+        fputs(text, stdout);
+        return;
+    }
+    fputs(text, screenOf(*output));
+    if (output->log != nullptr) fputs(text, output->log);
+}
+
+void printEngineMessage(Output* output, const char* text) {
+    if (output == nullptr)
+        fputs(text, stdout);
+    else
+        printMessage(*output, "%s", text);
 }

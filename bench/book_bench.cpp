@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -49,16 +50,16 @@ std::string scratchText() {
 }
 
 // Probes from the initial position, as the engine does before its first move.
-void benchProbes(const char* label) {
+void benchProbes(const char* label, Book& book) {
     static SearchEngine engine;
     initEngine(engine);
     MoveList list;
     generateMoves(engine.gameBoard, &list, AllPieceTypes, GenAll, true);
     constexpr int Probes = 200000;
-    srandom(1);
+    seedBookRandom(book, 1);
     uint32_t checksum = 0;
     double start = benchSeconds();
-    for (int i = 0; i < Probes; ++i) checksum += uint32_t(probeBook(engine.gameBoard, list));
+    for (int i = 0; i < Probes; ++i) checksum += uint32_t(probeBook(book, engine.gameBoard, list));
     double seconds = benchSeconds() - start;
     std::printf("%s: %d probes of %u moves in %.3f s = %.2f us/probe (checksum %u)\n", label, Probes, list.count,
                 seconds, seconds / Probes * 1e6, checksum);
@@ -99,15 +100,15 @@ std::string scratchPolyglotBook() {
     return pattern;
 }
 
-void benchPolyglot() {
+void benchPolyglot(Book& loaded, Output& output) {
     std::string book = scratchPolyglotBook();
     if (book.empty()) return;
     double start = benchSeconds();
-    uint32_t positions = loadBook(book.c_str());
-    double loaded = benchSeconds();
-    std::printf("loadbook .bin: %u entries, %u positions in %.4f s\n", polyglotBook.entryCount, positions,
-                loaded - start);
-    benchProbes("probebook .bin");
+    uint32_t positions = loadBook(loaded, book.c_str(), output);
+    double end = benchSeconds();
+    std::printf("loadbook .bin: %u entries, %u positions in %.4f s\n", loaded.polyglot.entryCount, positions,
+                end - start);
+    benchProbes("probebook .bin", loaded);
     unlink(book.c_str());
 }
 
@@ -124,12 +125,12 @@ std::string scratchPgn() {
     return pattern;
 }
 
-void benchPgn() {
+void benchPgn(Output& output) {
     std::string games = scratchPgn();
     if (games.empty()) return;
     std::string book = games.substr(0, games.size() - 4) + ".tbk";
     double start = benchSeconds();
-    makeBook(games.c_str());
+    makeBook(games.c_str(), output);
     double seconds = benchSeconds() - start;
     std::printf("makebook .pgn: %d games in %.3f s = %.0f games/s\n", PgnGames, seconds, PgnGames / seconds);
     unlink(games.c_str());
@@ -140,18 +141,20 @@ void benchBook() {
     std::string text = scratchText();
     if (text.empty()) return;
     std::string book = text + ".tbk";
+    Output output{};
+    std::unique_ptr<Book> books(new Book());
     double start = benchSeconds();
-    makeBook(text.c_str());
+    makeBook(text.c_str(), output);
     double built = benchSeconds();
-    uint32_t positions = loadBook(book.c_str());
+    uint32_t positions = loadBook(*books, book.c_str(), output);
     double loaded = benchSeconds();
     std::printf("makebook: %d lines in %.3f s = %.0f lines/s\n", TextLines, built - start, TextLines / (built - start));
     std::printf("loadbook: %u positions in %.4f s\n", positions, loaded - built);
-    benchProbes("probebook");
+    benchProbes("probebook", *books);
     unlink(text.c_str());
     unlink(book.c_str());
-    benchPgn();
-    benchPolyglot();
+    benchPgn(output);
+    benchPolyglot(*books, output);
 }
 
 static BenchRegistrar bookReg("book", benchBook);

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "bench/bench.h"
-#include "base/wallclock.h"
+#include "base/clock.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ BenchRegistrar::BenchRegistrar(const char* name, BenchFunction function) {
     if (registered < 32) registry[registered++] = {name, function};
 }
 
-double benchSeconds() { return double(wallClockMicroseconds()) / 1e6; }
+double benchSeconds() { return double(monotonicMicroseconds()) / 1e6; }
 
 int main(int argc, char** argv) {
     for (int i = 0; i < registered; ++i) {

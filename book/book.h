@@ -14,9 +14,12 @@
 // current position up once and matches the moves against the legal ones.
 #pragma once
 
+#include <stdlib.h>
+
 #include <cstddef>
 #include <cstdint>
 
+#include "base/output.h"
 #include "board/types.h"
 
 struct Board;
@@ -36,8 +39,6 @@ struct OpeningBook {
     uint32_t positionCount;
 };
 
-extern OpeningBook openingBook;
-
 struct PolyglotEntry {
     uint64_t key;
     uint16_t move;  // to file, to row, from file, from row in 3 bits each, then the promotion
@@ -50,7 +51,27 @@ struct PolyglotBook {
     uint32_t positionCount;  // distinct keys
 };
 
-extern PolyglotBook polyglotBook;
+// The generator behind the weighted choice: the C library's random(),
+// with a state of the book's own.
+struct BookRandom {
+    random_data data;
+    char state[128];
+    bool seeded;
+};
+
+// Whichever book is loaded, and the choice among its moves. It owns the
+// entry arrays; large (the bucket table), so it lives on the heap or in a
+// session.
+struct Book {
+    OpeningBook tbk;
+    PolyglotBook polyglot;
+    BookRandom random;
+
+    Book() = default;
+    ~Book();
+    Book(const Book&) = delete;
+    Book& operator=(const Book&) = delete;
+};
 
 // The Polyglot key of the position: the format's 64-bit keys of every piece
 // on its square, the castling rights, the en-passant file when a pawn of the
@@ -60,25 +81,29 @@ uint64_t polyglotKey(const Board& board);
 uint32_t bookKeyOf(const Board& board);
 uint32_t checkKeyOf(const Board& board);
 
-// Returns the number of positions loaded, 0 when nothing was. A name ending
-// in ".bin" (in any case) is read as a Polyglot book, any other as TBK.
-uint32_t loadBook(const char* path);
+// Returns the number of positions loaded, 0 when nothing was; what was
+// loaded before is gone either way. A name ending in ".bin" (in any case)
+// is read as a Polyglot book, any other as TBK. A faulty file is reported
+// through output. A load seeds the choice from the time of day.
+uint32_t loadBook(Book& book, const char* path, Output& output);
 bool isPolyglotName(const char* name);
 // Loads a Polyglot book from bytes in memory; `name` is only for messages.
-uint32_t loadPolyglotBytes(const char* name, const unsigned char* bytes, size_t size);
+uint32_t loadPolyglotBytes(Book& book, const char* name, const unsigned char* bytes, size_t size, Output& output);
 // Weight of a position, 0 when the book does not hold it.
-uint32_t lookupBook(uint32_t bookKey, uint32_t checkKey);
+uint32_t lookupBook(const Book& book, uint32_t bookKey, uint32_t checkKey);
 // Index into moves of the chosen book move, -1 when there is none.
-int probeBook(Board& board, MoveList& moves);
+int probeBook(Book& book, Board& board, MoveList& moves);
 // The book's weight for each of the listed legal moves (at most MaxMoves),
 // whichever kind of book is loaded; returns their total. Moves that the book
 // does not hold, and book moves that are not in the list, weigh nothing.
-uint32_t bookWeights(Board& board, const MoveList& moves, uint32_t* weights);
+uint32_t bookWeights(const Book& book, Board& board, const MoveList& moves, uint32_t* weights);
 // The weighted choice behind probeBook: r modulo the total weight picks the
 // smallest index whose cumulative weight exceeds it; -1 when the total is 0.
 int chooseWeighted(const uint32_t* weights, int count, uint32_t r);
-// Three draws of random() folded into one 32-bit value.
-uint32_t bookRandom();
+// Three draws of the book's generator folded into one 32-bit value.
+uint32_t bookRandom(Book& book);
+// Gives the generator the sequence srandom(seed) gives random().
+void seedBookRandom(Book& book, unsigned seed);
 
 // The output name makeBook writes to: the final path component cut before
 // its last '.', with ".tbk" appended. Returns false when it does not fit.

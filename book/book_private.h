@@ -10,13 +10,13 @@ struct Board;
 // The book serves the opening only: moves 1 to 30 of either side.
 constexpr int LastBookMove = 30;
 
+#include "book/book.h"
+
 // Frees both kinds of book, leaving no book loaded.
-void emptyBooks();
-void emptyPolyglotBook();
-// Reads a Polyglot file into polyglotBook, which must be empty; the number
-// of positions loaded.
-uint32_t loadPolyglotFile(const char* path);
-// Seeds the generator behind the weighted choice, once a book is in.
-void seedBookRandom();
+void emptyBooks(Book& book);
+void emptyPolyglotBook(PolyglotBook& book);
+// Reads a Polyglot file into the book's Polyglot entries, which must be empty;
+// the number of positions loaded.
+uint32_t loadPolyglotFile(Book& book, const char* path, Output& output);
 // The Polyglot book's weights for the first `count` listed moves; their total.
-uint32_t polyglotWeights(Board& board, const MoveList& moves, int count, uint32_t* weights);
+uint32_t polyglotWeights(const PolyglotBook& book, Board& board, const MoveList& moves, int count, uint32_t* weights);

@@ -15,18 +15,16 @@
 #include "book/tbkformat.h"
 #include "base/output.h"
 
-OpeningBook openingBook;
-
 namespace {
 
 constexpr uint32_t BucketMask = BookBuckets - 1;
 static_assert((BookBuckets & BucketMask) == 0, "bucket count is a power of two");
 
-void emptyBook() {
-    for (BookEntry*& head : openingBook.buckets) head = nullptr;
-    delete[] openingBook.entries;
-    openingBook.entries = nullptr;
-    openingBook.positionCount = 0;
+void emptyBook(OpeningBook& book) {
+    for (BookEntry*& head : book.buckets) head = nullptr;
+    delete[] book.entries;
+    book.entries = nullptr;
+    book.positionCount = 0;
 }
 
 bool readMagic(FILE* file) {
@@ -55,16 +53,16 @@ bool readRecord(FILE* file, uint32_t& runningCheckKey, BookEntry& entry) {
 }
 
 // Returns false when the file ended or broke before `declared` records.
-bool readRecords(FILE* file, uint32_t declared, uint32_t capacity) {
+bool readRecords(OpeningBook& book, FILE* file, uint32_t declared, uint32_t capacity) {
     uint32_t runningCheckKey = 0;
     for (uint32_t i = 0; i < declared; ++i) {
         if (i == capacity) return false;
-        BookEntry& entry = openingBook.entries[i];
+        BookEntry& entry = book.entries[i];
         if (!readRecord(file, runningCheckKey, entry)) return false;
-        BookEntry*& head = openingBook.buckets[entry.bookKey & BucketMask];
+        BookEntry*& head = book.buckets[entry.bookKey & BucketMask];
         entry.next = head;
         head = &entry;
-        ++openingBook.positionCount;
+        ++book.positionCount;
     }
     return true;
 }
@@ -75,41 +73,43 @@ uint32_t bookKeyOf(const Board& board) { return board.sideToMove == Black ? ~boa
 
 uint32_t checkKeyOf(const Board& board) { return board.pawnKey; }
 
-void seedBookRandom() { srandom(static_cast<unsigned>(time(nullptr))); }
+Book::~Book() { emptyBooks(*this); }
 
-void emptyBooks() {
-    emptyBook();
-    emptyPolyglotBook();
+void emptyBooks(Book& book) {
+    emptyBook(book.tbk);
+    emptyPolyglotBook(book.polyglot);
 }
 
-uint32_t loadBook(const char* path) {
-    emptyBooks();
-    if (isPolyglotName(path)) return loadPolyglotFile(path);
+uint32_t loadBook(Book& book, const char* path, Output& output) {
+    emptyBooks(book);
+    if (isPolyglotName(path)) return loadPolyglotFile(book, path, output);
+    OpeningBook& tbk = book.tbk;
     FILE* file = fopen(path, "rb");
     if (file == nullptr) return 0;
     if (!readMagic(file)) {
-        printMessage("# Opening book file (%s) has a corrupt header.\n", path);
+        printMessage(output, "# Opening book file (%s) has a corrupt header.\n", path);
         fclose(file);
         return 0;
     }
     uint32_t declared = 0;
     if (!tbk::readBigEndian(file, declared)) {
-        printMessage("# Opening book file (%s) has corrupt data.\n", path);
+        printMessage(output, "# Opening book file (%s) has corrupt data.\n", path);
     } else if (declared > 0) {
         uint32_t capacity = declared;
         unsigned long fits = static_cast<unsigned long>(remainingBytes(file)) / tbk::MinRecordSize;
         if (fits < capacity) capacity = static_cast<uint32_t>(fits);
-        if (capacity > 0) openingBook.entries = new (std::nothrow) BookEntry[capacity];
-        if (openingBook.entries == nullptr) capacity = 0;
-        if (!readRecords(file, declared, capacity)) printMessage("# Opening book file (%s) has corrupt data.\n", path);
+        if (capacity > 0) tbk.entries = new (std::nothrow) BookEntry[capacity];
+        if (tbk.entries == nullptr) capacity = 0;
+        if (!readRecords(tbk, file, declared, capacity))
+            printMessage(output, "# Opening book file (%s) has corrupt data.\n", path);
     }
     fclose(file);
-    seedBookRandom();
-    return openingBook.positionCount;
+    seedBookRandom(book, static_cast<unsigned>(time(nullptr)));
+    return tbk.positionCount;
 }
 
-uint32_t lookupBook(uint32_t bookKey, uint32_t checkKey) {
-    for (const BookEntry* entry = openingBook.buckets[bookKey & BucketMask]; entry != nullptr; entry = entry->next) {
+uint32_t lookupBook(const Book& book, uint32_t bookKey, uint32_t checkKey) {
+    for (const BookEntry* entry = book.tbk.buckets[bookKey & BucketMask]; entry != nullptr; entry = entry->next) {
         if (entry->bookKey == bookKey && entry->checkKey == checkKey) return entry->weight;
     }
     return 0;

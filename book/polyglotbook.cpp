@@ -3,13 +3,12 @@
 // claims, and a file that breaks the format keeps what came before the
 // fault, as a short TBK file does.
 #include <cstdio>
+#include <ctime>
 #include <new>
 
 #include "book/book.h"
 #include "book/book_private.h"
 #include "base/output.h"
-
-PolyglotBook polyglotBook;
 
 namespace {
 
@@ -24,30 +23,30 @@ uint64_t bigEndian(const unsigned char* bytes, int size) {
     return value;
 }
 
-bool reserveEntries(const char* name, size_t count) {
-    if (count > 0 && count <= MaxEntries) polyglotBook.entries = new (std::nothrow) PolyglotEntry[count];
-    if (count == 0 || polyglotBook.entries != nullptr) return true;
-    printMessage("# Opening book file (%s) is too large to load.\n", name);
+bool reserveEntries(PolyglotBook& book, const char* name, size_t count, Output& output) {
+    if (count > 0 && count <= MaxEntries) book.entries = new (std::nothrow) PolyglotEntry[count];
+    if (count == 0 || book.entries != nullptr) return true;
+    printMessage(output, "# Opening book file (%s) is too large to load.\n", name);
     return false;
 }
 
 // Appends whole entries after those already read; false at the first key
 // below the one before it, which is not kept.
-bool appendEntries(const unsigned char* bytes, size_t count) {
+bool appendEntries(PolyglotBook& book, const unsigned char* bytes, size_t count) {
     for (size_t i = 0; i < count; ++i, bytes += EntrySize) {
         PolyglotEntry entry{bigEndian(bytes, 8), uint16_t(bigEndian(bytes + 8, 2)), uint16_t(bigEndian(bytes + 10, 2))};
-        uint32_t held = polyglotBook.entryCount;
-        if (held > 0 && entry.key < polyglotBook.entries[held - 1].key) return false;
-        if (held == 0 || entry.key != polyglotBook.entries[held - 1].key) ++polyglotBook.positionCount;
-        polyglotBook.entries[polyglotBook.entryCount++] = entry;
+        uint32_t held = book.entryCount;
+        if (held > 0 && entry.key < book.entries[held - 1].key) return false;
+        if (held == 0 || entry.key != book.entries[held - 1].key) ++book.positionCount;
+        book.entries[book.entryCount++] = entry;
     }
     return true;
 }
 
-uint32_t finishLoading(const char* name, bool whole) {
-    if (!whole) printMessage("# Opening book file (%s) has corrupt data.\n", name);
-    seedBookRandom();
-    return polyglotBook.positionCount;
+uint32_t finishLoading(Book& book, const char* name, bool whole, Output& output) {
+    if (!whole) printMessage(output, "# Opening book file (%s) has corrupt data.\n", name);
+    seedBookRandom(book, static_cast<unsigned>(time(nullptr)));
+    return book.polyglot.positionCount;
 }
 
 long fileSize(FILE* file) {
@@ -59,13 +58,13 @@ long fileSize(FILE* file) {
 
 // Reads the file's whole entries in blocks; false when a partial entry is
 // left over or the order breaks.
-bool readEntries(FILE* file, size_t capacity) {
+bool readEntries(PolyglotBook& book, FILE* file, size_t capacity) {
     static unsigned char block[EntriesPerRead * EntrySize];
     size_t left = capacity;
     while (left > 0) {
         size_t wanted = left < EntriesPerRead ? left : EntriesPerRead;
         size_t got = fread(block, 1, wanted * EntrySize, file);
-        if (!appendEntries(block, got / EntrySize)) return false;
+        if (!appendEntries(book, block, got / EntrySize)) return false;
         if (got != wanted * EntrySize) return false;
         left -= wanted;
     }
@@ -74,19 +73,20 @@ bool readEntries(FILE* file, size_t capacity) {
 
 }  // namespace
 
-void emptyPolyglotBook() {
-    delete[] polyglotBook.entries;
-    polyglotBook = PolyglotBook{};
+void emptyPolyglotBook(PolyglotBook& book) {
+    delete[] book.entries;
+    book = PolyglotBook{};
 }
 
-uint32_t loadPolyglotBytes(const char* name, const unsigned char* bytes, size_t size) {
-    emptyBooks();
-    if (!reserveEntries(name, size / EntrySize)) return 0;
-    bool whole = appendEntries(bytes, polyglotBook.entries != nullptr ? size / EntrySize : 0);
-    return finishLoading(name, whole && size % EntrySize == 0);
+uint32_t loadPolyglotBytes(Book& book, const char* name, const unsigned char* bytes, size_t size, Output& output) {
+    emptyBooks(book);
+    PolyglotBook& polyglot = book.polyglot;
+    if (!reserveEntries(polyglot, name, size / EntrySize, output)) return 0;
+    bool whole = appendEntries(polyglot, bytes, polyglot.entries != nullptr ? size / EntrySize : 0);
+    return finishLoading(book, name, whole && size % EntrySize == 0, output);
 }
 
-uint32_t loadPolyglotFile(const char* path) {
+uint32_t loadPolyglotFile(Book& book, const char* path, Output& output) {
     FILE* file = fopen(path, "rb");
     if (file == nullptr) return 0;
     long size = fileSize(file);
@@ -95,11 +95,11 @@ uint32_t loadPolyglotFile(const char* path) {
         return 0;
     }
     size_t capacity = size_t(size) / EntrySize;
-    if (!reserveEntries(path, capacity)) {
+    if (!reserveEntries(book.polyglot, path, capacity, output)) {
         fclose(file);
         return 0;
     }
-    bool whole = readEntries(file, polyglotBook.entries != nullptr ? capacity : 0);
+    bool whole = readEntries(book.polyglot, file, book.polyglot.entries != nullptr ? capacity : 0);
     fclose(file);
-    return finishLoading(path, whole && size_t(size) % EntrySize == 0);
+    return finishLoading(book, path, whole && size_t(size) % EntrySize == 0, output);
 }

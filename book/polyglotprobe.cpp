@@ -45,11 +45,11 @@ int indexOfMove(const MoveList& moves, int count, const BookMove& wanted) {
 
 }  // namespace
 
-uint32_t polyglotWeights(Board& board, const MoveList& moves, int count, uint32_t* weights) {
+uint32_t polyglotWeights(const PolyglotBook& book, Board& board, const MoveList& moves, int count, uint32_t* weights) {
     for (int i = 0; i < count; ++i) weights[i] = 0;
     uint64_t key = polyglotKey(board);
-    const PolyglotEntry* begin = polyglotBook.entries;
-    const PolyglotEntry* end = begin + polyglotBook.entryCount;
+    const PolyglotEntry* begin = book.entries;
+    const PolyglotEntry* end = begin + book.entryCount;
     const PolyglotEntry* entry =
         std::lower_bound(begin, end, key, [](const PolyglotEntry& e, uint64_t k) { return e.key < k; });
     uint32_t total = 0;

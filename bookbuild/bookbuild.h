@@ -12,8 +12,8 @@ constexpr uint32_t MaxBookRecords = 1048576;
 // Builds a TBK book from a text of move lines, or from PGN games when the
 // name ends in ".pgn" (in any case): there every game counts each position
 // it reaches in the first 30 moves once, and a game whose moves do not
-// read is skipped with a message.
-void makeBook(const char* name);
+// read is skipped with a message. Every message goes through output.
+void makeBook(const char* name, Output& output);
 // Reads PGN text in memory as makebook reads a .pgn file, skipped games
 // reported; returns the number of distinct positions it gives the book.
-uint32_t countPgnPositions(const char* text, size_t size);
+uint32_t countPgnPositions(const char* text, size_t size, Output& output);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/output.h"
+
 struct BookRecord {
     uint32_t bookKey;
     uint32_t checkKey;
@@ -26,4 +28,4 @@ uint32_t mergeRecords(BookRecord* records, uint32_t sorted, uint32_t count);
 // Reads a PGN file into records (room for MaxBookRecords), each position
 // once per game with weight 1, merged by key; returns the number of
 // records and sets `counted` to the positions counted before merging.
-uint32_t collectPgnRecords(FILE* file, BookRecord* records, uint32_t& counted);
+uint32_t collectPgnRecords(FILE* file, BookRecord* records, uint32_t& counted, Output& output);

@@ -31,7 +31,7 @@ const char* parseFrequency(const char* line, uint32_t& frequency) {
 }
 
 // Reads every line into records; returns the number collected.
-uint32_t collectRecords(FILE* text, BookRecord* records) {
+uint32_t collectRecords(FILE* text, BookRecord* records, Output& output) {
     Board board;
     initBoard(board);
     char line[LineBufferSize];
@@ -44,11 +44,11 @@ uint32_t collectRecords(FILE* text, BookRecord* records) {
         const char* moves = parseFrequency(line, frequency);
         if (moves == nullptr) continue;
         if (playMoveLine(board, moves) != 0) {
-            printMessage("# Error parsing line %u: %s\n", lineNumber, line);
+            printMessage(output, "# Error parsing line %u: %s\n", lineNumber, line);
             continue;
         }
         if (count == MaxBookRecords) {
-            printMessage("# Book full: positions from line %u on are left out.\n", lineNumber);
+            printMessage(output, "# Book full: positions from line %u on are left out.\n", lineNumber);
             break;
         }
         records[count++] = BookRecord{bookKeyOf(board), checkKeyOf(board), frequency};
@@ -74,39 +74,40 @@ void writeRecords(FILE* file, const BookRecord* records, uint32_t count) {
 
 }  // namespace
 
-void makeBook(const char* name) {
+void makeBook(const char* name, Output& output) {
     if (isTbkName(name)) {
-        printMessage("# The input file is already in \"tbk\" format.");
+        printMessage(output, "# The input file is already in \"tbk\" format.");
         return;
     }
     bool games = hasExtension(name, "pgn");
     FILE* text = fopen(name, games ? "rb" : "r");
     if (text == nullptr) {
-        printMessage("# Error opening file: %s\n", name);
+        printMessage(output, "# Error opening file: %s\n", name);
         return;
     }
     std::unique_ptr<BookRecord[]> records(new (std::nothrow) BookRecord[MaxBookRecords]);
     if (!records) {
-        printMessage("# Not enough memory to build a book from %s\n", name);
+        printMessage(output, "# Not enough memory to build a book from %s\n", name);
         fclose(text);
         return;
     }
     // A PGN book counts positions per game and merges them as it goes; a
     // text book keeps one record per line.
     uint32_t read = 0;
-    uint32_t count = games ? collectPgnRecords(text, records.get(), read) : collectRecords(text, records.get());
+    uint32_t count =
+        games ? collectPgnRecords(text, records.get(), read, output) : collectRecords(text, records.get(), output);
     if (!games) read = count;
     fclose(text);
-    printMessage("# Read %u positions from %s\n", read, name);
+    printMessage(output, "# Read %u positions from %s\n", read, name);
     std::sort(records.get(), records.get() + count, recordBefore);
 
     char outputName[2 * LineBufferSize];
     FILE* file = bookOutputName(name, outputName, sizeof outputName) ? fopen(outputName, "wb") : nullptr;
     if (file == nullptr) {
-        printMessage("# Error opening file for writing: %s\n", outputName);
+        printMessage(output, "# Error opening file for writing: %s\n", outputName);
         return;
     }
     writeRecords(file, records.get(), count);
     fclose(file);
-    printMessage("# Wrote %u positions to %s\n", count, outputName);
+    printMessage(output, "# Wrote %u positions to %s\n", count, outputName);
 }

@@ -22,6 +22,7 @@ struct PgnCollector {
     uint32_t sorted;  // records [0, sorted) are merged already
     uint32_t counted;
     bool full;
+    Output* output;
 };
 
 // A merge passes over the whole array, so it must free a good part of it:
@@ -38,7 +39,7 @@ void collectGame(void* context, const PgnGame& game) {
     PgnCollector& collector = *static_cast<PgnCollector*>(context);
     if (collector.full) return;
     if (!makeRoom(collector, game.count)) {
-        printMessage("# Book full: positions from game %u on are left out.\n", game.number);
+        printMessage(*collector.output, "# Book full: positions from game %u on are left out.\n", game.number);
         collector.full = true;
         return;
     }
@@ -52,9 +53,9 @@ struct PgnRun {
     PgnCollector collector;
 };
 
-void startRun(PgnRun& run, BookRecord* records) {
-    run.collector = PgnCollector{records, 0, 0, 0, false};
-    startPgn(run.reader, collectGame, &run.collector);
+void startRun(PgnRun& run, BookRecord* records, Output& output) {
+    run.collector = PgnCollector{records, 0, 0, 0, false, &output};
+    startPgn(run.reader, collectGame, &run.collector, output);
 }
 
 uint32_t finishRun(PgnRun& run, uint32_t& counted) {
@@ -81,22 +82,22 @@ uint32_t mergeRecords(BookRecord* records, uint32_t sorted, uint32_t count) {
     return kept;
 }
 
-uint32_t collectPgnRecords(FILE* file, BookRecord* records, uint32_t& counted) {
+uint32_t collectPgnRecords(FILE* file, BookRecord* records, uint32_t& counted, Output& output) {
     std::unique_ptr<PgnRun> run(new (std::nothrow) PgnRun);
     std::unique_ptr<char[]> block(new (std::nothrow) char[ReadBlockSize]);
     counted = 0;
     if (!run || !block) return 0;
-    startRun(*run, records);
+    startRun(*run, records, output);
     size_t got;
     while ((got = fread(block.get(), 1, ReadBlockSize, file)) > 0) feedPgn(run->reader, block.get(), got);
     return finishRun(*run, counted);
 }
 
-uint32_t countPgnPositions(const char* text, size_t size) {
+uint32_t countPgnPositions(const char* text, size_t size, Output& output) {
     std::unique_ptr<BookRecord[]> records(new (std::nothrow) BookRecord[MaxBookRecords]);
     std::unique_ptr<PgnRun> run(new (std::nothrow) PgnRun);
     if (!records || !run) return 0;
-    startRun(*run, records.get());
+    startRun(*run, records.get(), output);
     feedPgn(run->reader, text, size);
     uint32_t counted = 0;
     return finishRun(*run, counted);

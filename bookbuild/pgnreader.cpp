@@ -75,7 +75,7 @@ void closeGame(PgnReader& reader) {
 }
 
 void skipGame(PgnReader& reader, uint32_t line, const char* what, const char* text) {
-    printMessage("# Skipped game %u (line %u): %s%s\n", reader.game.number, line, what, text);
+    printMessage(*reader.output, "# Skipped game %u (line %u): %s%s\n", reader.game.number, line, what, text);
     reader.skipping = true;
 }
 
@@ -274,8 +274,9 @@ void countLine(PgnReader& reader, char c) {
 
 }  // namespace
 
-void startPgn(PgnReader& reader, PgnGameSink sink, void* context) {
+void startPgn(PgnReader& reader, PgnGameSink sink, void* context, Output& output) {
     initBoard(reader.board);
+    reader.output = &output;
     reader.game.number = 0;
     reader.game.count = 0;
     reader.sink = sink;

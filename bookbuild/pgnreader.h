@@ -5,6 +5,8 @@
 // Board, handing on the positions that matter to a book.
 #pragma once
 
+#include "base/output.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -36,6 +38,7 @@ struct PgnReader {
     PgnGame game;
     PgnGameSink sink;
     void* context;
+    Output* output;  // where skipped games are reported
     uint32_t line;
     uint32_t tokenLine;
     uint32_t fenLine;
@@ -60,7 +63,7 @@ struct PgnReader {
     char fen[PgnTagSize + 1];
 };
 
-void startPgn(PgnReader& reader, PgnGameSink sink, void* context);
+void startPgn(PgnReader& reader, PgnGameSink sink, void* context, Output& output);
 void feedPgn(PgnReader& reader, const char* text, size_t size);
 // Ends the last game, which may lack its result.
 void finishPgn(PgnReader& reader);

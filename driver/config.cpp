@@ -77,7 +77,7 @@ void copyText(char* destination, const char* source) {
     destination[LineBufferSize - 1] = 0;
 }
 
-void storeValue(int key, const char* value, EngineConfig& config) {
+void storeValue(int key, const char* value, EngineConfig& config, Output& output) {
     switch (key) {
     case BookFileKey: copyText(config.bookfile, value); break;
     case LogFileKey: copyText(config.logfile, value); break;
@@ -89,7 +89,7 @@ void storeValue(int key, const char* value, EngineConfig& config) {
     case LogKey: config.log = parseBool(value); break;
     case UseIIDKey:
         config.useIID = parseBool(value);
-        printMessage(config.useIID ? "Using IID\n" : "Not using IID\n");
+        printMessage(output, config.useIID ? "Using IID\n" : "Not using IID\n");
         break;
     }
 }
@@ -123,7 +123,7 @@ bool parseBool(const char* text) {
     return matchesAny(text, TrueWords) && !matchesAny(text, FalseWords);
 }
 
-bool applySetting(const char* text, EngineConfig& config) {
+bool applySetting(const char* text, EngineConfig& config, Output& output) {
     // A longer text cannot be a setting we would store whole; refuse it
     // rather than act on a truncated value.
     if (strlen(text) > LineBufferSize - 1) return false;
@@ -140,20 +140,21 @@ bool applySetting(const char* text, EngineConfig& config) {
 
     int index = findKey(key);
     if (index < 0) return false;
-    storeValue(index, value, config);
+    storeValue(index, value, config, output);
     return true;
 }
 
 // Settings may be written -key=value, --key=value or /key=value.
-void applyArguments(int argc, char** argv, EngineConfig& config) {
+void applyArguments(int argc, char** argv, EngineConfig& config, Output& output) {
     for (int index = 1; index < argc; ++index) {
         const char* text = argv[index];
         while (*text == '-' || *text == '/') ++text;
-        if (!applySetting(text, config)) printMessage("Unrecognised command-line parameter: %s\n", argv[index]);
+        if (!applySetting(text, config, output))
+            printMessage(output, "Unrecognised command-line parameter: %s\n", argv[index]);
     }
 }
 
-bool readConfigFile(EngineConfig& config) {
+bool readConfigFile(EngineConfig& config, Output& output) {
     FILE* file = fopen(ConfigFileName, "r");
     if (file == nullptr) return false;
     char line[LineBufferSize];
@@ -162,8 +163,8 @@ bool readConfigFile(EngineConfig& config) {
         ++lineNumber;
         const char* start = skipBlanks(line);
         if (*start == 0 || *start == '#' || *start == '[') continue;
-        if (!applySetting(start, config))
-            printMessage("# Bad line in %s: line %u: %s\n", ConfigFileName, lineNumber, line);
+        if (!applySetting(start, config, output))
+            printMessage(output, "# Bad line in %s: line %u: %s\n", ConfigFileName, lineNumber, line);
     }
     fclose(file);
     return true;

@@ -1,11 +1,10 @@
 // The driver: start-up, the main loop, the protocol command interpreter,
 // settings and logging, time allocation, game end, pondering and analysis.
 //
-// The driver's state lives in three global records. Everything runs on one
-// thread: while a search runs, input is noticed only through the engine's
-// poll callback, which executes one command inside the search. Commands that
-// would change the game under a running search are held in `pendingLine`
-// and executed when the search has returned.
+// The driver's state lives in a Session (driver/session.h), which every
+// command and loop is given. Commands that would change the game under a
+// running search are held in the session's DeferredLine and executed when
+// the search has returned.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +25,6 @@ struct DriverState {
     bool ponderEnabled;
     bool analyzeMode;
     SearchState searchState;
-    char pendingLine[LineBufferSize];
     bool drawOffered;
     uint32_t zeroScoreCount;
     Move ponderMove;
@@ -55,53 +53,44 @@ struct EngineConfig {
     bool useIID;
 };
 
-extern DriverState driverState;
-extern TimeControl timeControl;
-extern EngineConfig engineConfig;
+struct Session;
 
 extern const char* const VersionText;
 
 // Settings and logging
 void resetConfig(EngineConfig& config);
-bool readConfigFile(EngineConfig& config);
-bool applySetting(const char* text, EngineConfig& config);
+// Each reports what it cannot take, and the IID switch, through output.
+bool readConfigFile(EngineConfig& config, Output& output);
+bool applySetting(const char* text, EngineConfig& config, Output& output);
 // The program's arguments from argv[1] on, each a setting.
-void applyArguments(int argc, char** argv, EngineConfig& config);
+void applyArguments(int argc, char** argv, EngineConfig& config, Output& output);
 bool parseBool(const char* text);
 void printSettings(FILE* stream, const EngineConfig& config);  // one "key=value  meaning" line each
 
-// Standard input as lines (line feeds removed, each logged when read).
-bool readInputLine(char* line);  // false at the end of input
+// Command lines (line feeds removed, each logged when read).
+bool readInputLine(Session& session, char* line);  // false at the end of input
 // The whole line however long, up to limit characters; a longer line sets
 // cut and loses the rest, which is still read.
-bool readWholeInputLine(std::string& line, size_t limit, bool& cut);
-bool peekInputLine(char* line);  // the next line, left for the next read
-bool inputEnded();
-bool inputReadable();  // without blocking
-
-// Command interpreter and input polling
-bool handleCommand(SearchEngine& engine);
-void showPrompt();
-void notePromptShown();  // the next handleCommand does not show it again
-bool inputPending();
-bool pollInput(SearchEngine& engine, intptr_t data);
-
-// Where command lines come from: standard input, unless a harness that
-// drives the interpreter in-process (the fuzz targets) puts its own source
-// in. readLine reads like fgets, at most size - 1 characters through the
-// first line feed, and returns false at the end of input; waiting never
-// blocks.
-struct InputSource {
-    bool (*waiting)();
-    bool (*readLine)(char* line, int size);
-};
+bool readWholeInputLine(Session& session, std::string& line, size_t limit, bool& cut);
+bool peekInputLine(Session& session, char* line);  // the next line, left for the next read
+bool inputEnded(const Session& session);
+bool inputReadable(Session& session);  // without blocking
 // Null puts standard input back. Either way the input starts afresh: not
 // ended, no line held.
-void setInputSource(const InputSource* source);
+struct InputSource;
+void setInputSource(Session& session, const InputSource* source);
+
+// Command interpreter and input polling
+bool handleCommand(Session& session);
+void showPrompt(Session& session);
+void notePromptShown(Session& session);  // the next handleCommand does not show it again
+bool inputPending(Session& session);
+// The engine's poll callback; data is the Session.
+bool pollInput(SearchEngine& engine, intptr_t data);
 
 // Time allocation
 void resetTimeControl(TimeControl& tc);
-void allocateTime(SearchEngine& engine);
+void allocateTime(SearchEngine& engine, const TimeControl& tc);
 // What a protocol tells of the clocks before one move, for either front end.
 struct ClockReading {
     int32_t ms;           // own time left
@@ -116,19 +105,19 @@ void setBudgets(SearchEngine& engine, const ClockReading& reading);
 int32_t fixedTimeBudgetMs(int32_t ms);
 
 // Game end, draw offers and resignation
-void finishMove(SearchEngine& engine, MoveList& moves, int score);
+void finishMove(Session& session, MoveList& moves, int score);
 // Plays one of our own moves in the game; false, with a message, when the
 // game record is full and the move must not be announced.
-bool recordMove(SearchEngine& engine, const Move& move);
+bool recordMove(Session& session, const Move& move);
 
 // Pondering and analysis
 bool isInitialPosition(const Board& board);
-bool choosePonderMove(SearchEngine& engine, Move& move);
-void ponder(SearchEngine& engine, const Move& move);
+bool choosePonderMove(Session& session, Move& move);
+void ponder(Session& session, const Move& move);
 
 // Start-up and main loop
 void resetDriverState(DriverState& state);
 int runEngine(int argc, char** argv);
 // One pass of the main loop: perhaps ponder, run one command, and take the
 // engine's turn when the command says it may have to move.
-void runOnePass(SearchEngine& engine);
+void runOnePass(Session& session);

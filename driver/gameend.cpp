@@ -2,7 +2,7 @@
 // game, answering and making draw offers, resigning hopeless games, and
 // otherwise playing and announcing the move.
 #include "notation/notation.h"
-#include "driver/driver.h"
+#include "driver/session.h"
 #include "movegen/movegen.h"
 #include "search/search.h"
 
@@ -16,79 +16,86 @@ constexpr int ResignBelow = -800;
 // With little time left the opponent may still lose on the clock.
 constexpr uint32_t ResignOpponentClock = 2000;  // hundredths
 
-void announceNoMove(const Board& board, int score) {
+void announceNoMove(Session& session, const Board& board, int score) {
     if (score == 0)
-        printMessage("1/2-1/2 {Stalemate}\n");
+        printMessage(session.output, "1/2-1/2 {Stalemate}\n");
     else if (board.sideToMove == White)
-        printMessage("0-1 {Black mates}\n");
+        printMessage(session.output, "0-1 {Black mates}\n");
     else
-        printMessage("1-0 {White mates}\n");
+        printMessage(session.output, "1-0 {White mates}\n");
 }
 
 // An offer made to the engine: accepted when it stands worse, or when the
 // search sees a draw and the engine is not ahead in material.
-void answerDrawOffer(SearchEngine& engine, int score) {
-    if (!engineConfig.draw || !driverState.drawOffered) return;
+void answerDrawOffer(Session& session, int score) {
+    SearchEngine& engine = *session.engine;
+    if (!session.config.draw || !session.state.drawOffered) return;
     bool accept = score < AcceptDrawBelow || (score == 0 && materialBalance(engine) <= 0);
-    if (accept) printMessage("offer draw\n");
+    if (accept) printMessage(session.output, "offer draw\n");
 }
 
-void considerOwnOffer(SearchEngine& engine, int score) {
+void considerOwnOffer(Session& session, int score) {
+    SearchEngine& engine = *session.engine;
     if (score != 0) {
-        driverState.zeroScoreCount = 0;
+        session.state.zeroScoreCount = 0;
         return;
     }
-    ++driverState.zeroScoreCount;
-    if (engineConfig.draw && driverState.zeroScoreCount > ZeroScoresBeforeOffer && materialBalance(engine) <= 0) {
-        printMessage("offer draw\n");
-        driverState.zeroScoreCount = 0;
+    ++session.state.zeroScoreCount;
+    if (session.config.draw && session.state.zeroScoreCount > ZeroScoresBeforeOffer && materialBalance(engine) <= 0) {
+        printMessage(session.output, "offer draw\n");
+        session.state.zeroScoreCount = 0;
     }
 }
 
-bool resign(SearchEngine& engine, int score) {
-    if (!engineConfig.resign || score >= ResignBelow) return false;
-    if (static_cast<uint32_t>(timeControl.opponentClock) <= ResignOpponentClock) return false;
+bool resign(Session& session, int score) {
+    SearchEngine& engine = *session.engine;
+    if (!session.config.resign || score >= ResignBelow) return false;
+    if (static_cast<uint32_t>(session.timeControl.opponentClock) <= ResignOpponentClock) return false;
     if (engine.gameBoard.sideToMove == White)
-        printMessage("0-1 {White resigns}\n");
+        printMessage(session.output, "0-1 {White resigns}\n");
     else
-        printMessage("1-0 {Black resigns}\n");
+        printMessage(session.output, "1-0 {Black resigns}\n");
     newGame(engine, nullptr);
-    driverState.drawOffered = false;
-    driverState.zeroScoreCount = 0;
+    session.state.drawOffered = false;
+    session.state.zeroScoreCount = 0;
     return true;
 }
 
-void announceMate(int mated, bool analysing) {
+void announceMate(Session& session, int mated, bool analysing) {
     if (mated == White)
-        printMessage(analysing ? "Mate by Black!}\n" : "0-1 {Black mates}\n");
+        printMessage(session.output, analysing ? "Mate by Black!}\n" : "0-1 {Black mates}\n");
     else
-        printMessage(analysing ? "Mate by White!}\n" : "1-0 {White mates}\n");
+        printMessage(session.output, analysing ? "Mate by White!}\n" : "1-0 {White mates}\n");
 }
 
-void playFirstMove(SearchEngine& engine, MoveList& moves) {
+void playFirstMove(Session& session, MoveList& moves) {
+    SearchEngine& engine = *session.engine;
     Move move = moves.moves[0];
     char san[SanBufferSize];
     writeSan(engine.gameBoard, move, san, CheckAndMateSuffix);
-    if (!recordMove(engine, move)) return;
-    bool analysing = driverState.analyzeMode;
-    if (!analysing) printMessage("move %s\n", san);
-    if (isCheckmate(engine.gameBoard)) announceMate(engine.gameBoard.sideToMove, analysing);
-    driverState.drawOffered = false;
+    if (!recordMove(session, move)) return;
+    bool analysing = session.state.analyzeMode;
+    if (!analysing) printMessage(session.output, "move %s\n", san);
+    if (isCheckmate(engine.gameBoard)) announceMate(session, engine.gameBoard.sideToMove, analysing);
+    session.state.drawOffered = false;
 }
 
 }  // namespace
 
 // The interface plays every move we announce, so a move the game record
 // cannot take must not be announced: we would fall out of step with it.
-bool recordMove(SearchEngine& engine, const Move& move) {
+bool recordMove(Session& session, const Move& move) {
+    SearchEngine& engine = *session.engine;
     if (playMove(engine, move)) return true;
-    printMessage("# The game record is full (%d half-moves): nothing more can be played.\n", MaxGamePlies);
+    printMessage(session.output, "# The game record is full (%d half-moves): nothing more can be played.\n",
+                 MaxGamePlies);
     return false;
 }
 
-void finishMove(SearchEngine& engine, MoveList& moves, int score) {
+void finishMove(Session& session, MoveList& moves, int score) {
+    SearchEngine& engine = *session.engine;
     if (moves.count == 0) {
-        announceNoMove(engine.gameBoard, score);
+        announceNoMove(session, engine.gameBoard, score);
         return;
     }
     // -MateValue with moves to play is the score of a search stopped before
@@ -97,9 +104,9 @@ void finishMove(SearchEngine& engine, MoveList& moves, int score) {
     // nor settle a draw.
     bool judged = moves.count > 1 && score != -MateValue;
     if (judged) {
-        answerDrawOffer(engine, score);
-        considerOwnOffer(engine, score);
-        if (resign(engine, score)) return;
+        answerDrawOffer(session, score);
+        considerOwnOffer(session, score);
+        if (resign(session, score)) return;
     }
-    playFirstMove(engine, moves);
+    playFirstMove(session, moves);
 }

@@ -6,11 +6,11 @@
 #include <string>
 #include <sys/select.h>
 
-#include "driver/driver.h"
+#include "driver/session.h"
 
 namespace {
 
-bool standardInputWaiting() {
+bool standardInputWaiting(void*) {
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(0, &readable);
@@ -18,23 +18,18 @@ bool standardInputWaiting() {
     return select(1, &readable, nullptr, nullptr, &noWait) > 0;
 }
 
-bool readStandardInput(char* line, int size) { return fgets(line, size, stdin) != nullptr; }
+bool readStandardInput(void*, char* line, int size) { return fgets(line, size, stdin) != nullptr; }
 
-constexpr InputSource StandardInput{standardInputWaiting, readStandardInput};
-const InputSource* input = &StandardInput;
+constexpr InputSource StandardInput{standardInputWaiting, readStandardInput, nullptr};
 
-// Set once the input has ended: no line can follow.
-bool ended = false;
-// A line read ahead by peekInputLine, handed out by the next read.
-bool holding = false;
-char heldLine[LineBufferSize];
-bool heldComplete = false;
+const InputSource& sourceOf(const Input& input) { return input.source != nullptr ? *input.source : StandardInput; }
 
 // A longer line comes in pieces of LineBufferSize - 1 characters; complete
 // tells whether this piece ends its line.
-bool fetchLine(char* line, bool& complete) {
-    if (ended || !input->readLine(line, LineBufferSize)) {
-        ended = true;
+bool fetchLine(Input& input, char* line, bool& complete) {
+    const InputSource& source = sourceOf(input);
+    if (input.ended || !source.readLine(source.context, line, LineBufferSize)) {
+        input.ended = true;
         return false;
     }
     size_t length = strlen(line);
@@ -43,58 +38,61 @@ bool fetchLine(char* line, bool& complete) {
     return true;
 }
 
-bool nextPiece(char* line, bool& complete) {
-    if (!holding) return fetchLine(line, complete);
-    holding = false;
-    strcpy(line, heldLine);
-    complete = heldComplete;
+bool nextPiece(Input& input, char* line, bool& complete) {
+    if (!input.holding) return fetchLine(input, line, complete);
+    input.holding = false;
+    strcpy(line, input.heldLine);
+    complete = input.heldComplete;
     return true;
 }
 
 }  // namespace
 
-bool readInputLine(char* line) {
+bool readInputLine(Session& session, char* line) {
     bool complete = false;
-    if (!nextPiece(line, complete)) return false;
-    writeLogLine(line);
+    if (!nextPiece(session.input, line, complete)) return false;
+    writeLogLine(session.output, line);
     return true;
 }
 
-bool readWholeInputLine(std::string& line, size_t limit, bool& cut) {
+bool readWholeInputLine(Session& session, std::string& line, size_t limit, bool& cut) {
     line.clear();
     cut = false;
     char piece[LineBufferSize];
     bool complete = false;
-    if (!nextPiece(piece, complete)) return false;
+    if (!nextPiece(session.input, piece, complete)) return false;
     for (;;) {
         if (line.size() + strlen(piece) <= limit)
             line += piece;
         else
             cut = true;
-        if (complete || !nextPiece(piece, complete)) break;
+        if (complete || !nextPiece(session.input, piece, complete)) break;
     }
-    writeLogLine(line.c_str());
+    writeLogLine(session.output, line.c_str());
     return true;
 }
 
-bool peekInputLine(char* line) {
-    if (!holding && !fetchLine(heldLine, heldComplete)) return false;
-    holding = true;
-    strcpy(line, heldLine);
+bool peekInputLine(Session& session, char* line) {
+    Input& input = session.input;
+    if (!input.holding && !fetchLine(input, input.heldLine, input.heldComplete)) return false;
+    input.holding = true;
+    strcpy(line, input.heldLine);
     return true;
 }
 
-bool inputEnded() { return ended && !holding; }
+bool inputEnded(const Session& session) { return session.input.ended && !session.input.holding; }
 
-bool inputReadable() {
-    if (holding) return true;
-    if (ended) return false;
-    return input->waiting();
+bool inputReadable(Session& session) {
+    const Input& input = session.input;
+    if (input.holding) return true;
+    if (input.ended) return false;
+    const InputSource& source = sourceOf(input);
+    return source.waiting(source.context);
 }
 
 // A new source has not ended, and nothing read from the old one is held.
-void setInputSource(const InputSource* source) {
-    input = source != nullptr ? source : &StandardInput;
-    ended = false;
-    holding = false;
+void setInputSource(Session& session, const InputSource* source) {
+    session.input.source = source;
+    session.input.ended = false;
+    session.input.holding = false;
 }

@@ -5,6 +5,7 @@
 #include "board/movelist.h"
 #include "notation/notation.h"
 #include "book/book.h"
+#include "driver/session.h"
 #include "driver/startup.h"
 #include "driver/uci/uci.h"
 #include "movegen/movegen.h"
@@ -13,18 +14,19 @@
 namespace {
 
 // Analysis mode shows the plain finding; a game gets a result line.
-bool announceDraw(SearchEngine& engine) {
-    bool analysing = driverState.analyzeMode;
+bool announceDraw(Session& session) {
+    SearchEngine& engine = *session.engine;
+    bool analysing = session.state.analyzeMode;
     if (noMatingMaterial(engine)) {
-        printMessage(analysing ? "No mating material\n" : "1/2-1/2 {No mating material}\n");
+        printMessage(session.output, analysing ? "No mating material\n" : "1/2-1/2 {No mating material}\n");
         return true;
     }
     if (fiftyMoveRule(engine)) {
-        printMessage(analysing ? "Draw by 50 move rule\n" : "1/2-1/2 {Draw by 50 move rule}\n");
+        printMessage(session.output, analysing ? "Draw by 50 move rule\n" : "1/2-1/2 {Draw by 50 move rule}\n");
         return true;
     }
     if (repetitionCount(engine) > 2) {
-        printMessage(analysing ? "Draw by repetition\n" : "1/2-1/2 {Draw by repetition}\n");
+        printMessage(session.output, analysing ? "Draw by repetition\n" : "1/2-1/2 {Draw by repetition}\n");
         return true;
     }
     return false;
@@ -32,93 +34,108 @@ bool announceDraw(SearchEngine& engine) {
 
 // A book move is played as it stands: no draw offer, resignation or mate
 // announcement goes with it.
-bool playBookMove(SearchEngine& engine, MoveList& moves) {
-    int index = probeBook(engine.gameBoard, moves);
+bool playBookMove(Session& session, MoveList& moves) {
+    SearchEngine& engine = *session.engine;
+    int index = probeBook(session.book, engine.gameBoard, moves);
     if (index < 0) return false;
     char san[SanBufferSize];
     Move& move = moves.moves[index];
     writeSan(engine.gameBoard, move, san, CheckAndMateSuffix);
-    if (!recordMove(engine, move)) return true;  // a search would meet the same refusal
-    if (engine.xboardMode && engine.postThinking) printMessage(" 0  0  0  0  %s\n", san);
-    printMessage("move %s\n", san);
+    if (!recordMove(session, move)) return true;  // a search would meet the same refusal
+    if (engine.xboardMode && engine.postThinking) printMessage(session.output, " 0  0  0  0  %s\n", san);
+    printMessage(session.output, "move %s\n", san);
     return true;
 }
 
-void finishPonderHit(SearchEngine& engine, MoveList& moves) {
-    int index = findMove(moves, driverState.ponderBest);
+void finishPonderHit(Session& session, MoveList& moves) {
+    int index = findMove(moves, session.state.ponderBest);
     if (index >= 0) moveToFront(moves, index);
-    finishMove(engine, moves, driverState.ponderScore);
+    finishMove(session, moves, session.state.ponderScore);
 }
 
-void takeTurn(SearchEngine& engine) {
-    if (announceDraw(engine)) return;
+void takeTurn(Session& session) {
+    SearchEngine& engine = *session.engine;
+    if (announceDraw(session)) return;
     MoveList moves;
     generateMoves(engine.gameBoard, &moves, AllPieceTypes, GenAll, true);
-    if (driverState.ponderHit) {
-        finishPonderHit(engine, moves);
+    if (session.state.ponderHit) {
+        finishPonderHit(session, moves);
         return;
     }
     if (moves.count == 1) {
-        if (!driverState.analyzeMode) finishMove(engine, moves, 0);
+        if (!session.state.analyzeMode) finishMove(session, moves, 0);
         return;
     }
-    if (!driverState.analyzeMode && playBookMove(engine, moves)) return;
+    if (!session.state.analyzeMode && playBookMove(session, moves)) return;
 
     // "exit" may end analysis mode during the search; what was started as an
     // analysis still plays nothing.
-    bool analysing = driverState.analyzeMode;
-    allocateTime(engine);
-    driverState.searchState = analysing ? Analysing : Thinking;
+    bool analysing = session.state.analyzeMode;
+    allocateTime(engine, session.timeControl);
+    session.state.searchState = analysing ? Analysing : Thinking;
     // Iterations the hash table answers at once would otherwise leave the
     // interface showing the last position's analysis.
     engine.postFromStart = analysing;
     int score = searchPosition(engine, &moves);
     engine.postFromStart = false;
-    driverState.searchState = Idle;
-    if (!analysing) finishMove(engine, moves, score);
+    session.state.searchState = Idle;
+    if (!analysing && !session.quitting) finishMove(session, moves, score);
 }
 
 }  // namespace
 
 // Returns when the engine has nothing to do until the next pass.
-void runOnePass(SearchEngine& engine) {
-    driverState.ponderHit = false;
+void runOnePass(Session& session) {
+    DriverState& state = session.state;
+    state.ponderHit = false;
     Move predicted;
     // An analysis plays no moves, so it has no opponent's time to think on.
-    bool mayPonder = driverState.ponderEnabled && !driverState.forceMode && !driverState.analyzeMode;
-    if (mayPonder && !inputPending() && choosePonderMove(engine, predicted)) ponder(engine, predicted);
+    bool mayPonder = state.ponderEnabled && !state.forceMode && !state.analyzeMode;
+    if (mayPonder && !inputPending(session) && choosePonderMove(session, predicted)) ponder(session, predicted);
+    if (session.quitting) return;
 
-    if (driverState.ponderHit) {
-        if (!recordMove(engine, driverState.ponderMove)) return;
-    } else if (!handleCommand(engine)) {
+    if (state.ponderHit) {
+        if (!recordMove(session, state.ponderMove)) return;
+    } else if (!handleCommand(session) || session.quitting) {
         return;
     }
 
-    if (driverState.analyzeMode)
-        driverState.forceMode = false;
-    else if (driverState.forceMode)
+    if (state.analyzeMode)
+        state.forceMode = false;
+    else if (state.forceMode)
         return;
-    takeTurn(engine);
+    takeTurn(session);
 }
+
+namespace {
 
 // The first line decides the protocol. An interface on a pipe sees nothing
 // before it, so that a UCI interface gets only UCI lines; a user at a
 // terminal gets the banner and the prompt at once.
-int runEngine(int argc, char** argv) {
-    bool terminal = isatty(0) != 0;
-    if (!terminal) setMessageMode(HeldMessages);
-    bool configLoaded = false;
-    SearchEngine& engine = startEngine(argc, argv, configLoaded);
+void serve(Session& session, bool terminal, bool configLoaded) {
     char first[LineBufferSize];
     if (!terminal) {
-        if (peekInputLine(first) && isUciGreeting(first)) runUci(engine);
-        releaseHeldMessages(PlainMessages);
+        if (peekInputLine(session, first) && isUciGreeting(first)) return runUci(session);
+        releaseHeldMessages(session.output, PlainMessages);
     }
-    printBanner(engine, configLoaded);
+    printBanner(session, configLoaded);
     if (terminal) {
-        showPrompt();
-        notePromptShown();
-        if (peekInputLine(first) && isUciGreeting(first)) runUci(engine);
+        showPrompt(session);
+        notePromptShown(session);
+        if (peekInputLine(session, first) && isUciGreeting(first)) return runUci(session);
     }
-    for (;;) runOnePass(engine);
+    while (!session.quitting) runOnePass(session);
+}
+
+}  // namespace
+
+int runEngine(int argc, char** argv) {
+    if (answerInformationRequest(argc, argv)) return 0;
+    bool terminal = isatty(0) != 0;
+    bool configLoaded = false;
+    SessionPtr session = startSession(argc, argv, terminal ? PlainMessages : HeldMessages, configLoaded);
+    if (session == nullptr) return 1;
+    serve(*session, terminal, configLoaded);
+    closeLog(session->output);
+    return 0;
 }

@@ -3,7 +3,7 @@
 #include "board/movelist.h"
 #include "notation/notation.h"
 #include "book/book.h"
-#include "driver/driver.h"
+#include "driver/session.h"
 #include "movegen/movegen.h"
 #include "search/search.h"
 
@@ -24,20 +24,18 @@ void setAllLimits(SearchEngine& engine, int32_t milliseconds) {
 // state, where a command could change the game under it.
 void orderByShortSearch(SearchEngine& engine, MoveList& moves) {
     engine.pollCallback = nullptr;
-    engine.pollData = 0;
     setAllLimits(engine, OrderingLimitMs);
     searchPosition(engine, &moves);
     engine.pollCallback = pollInput;
-    engine.pollData = 0;
 }
 
 // After a reply the book would answer, the engine plays at once, so there
 // is nothing to think about in advance.
-bool bookAnswers(SearchEngine& engine, Move& move) {
+bool bookAnswers(SearchEngine& engine, Book& book, Move& move) {
     makeMove(engine.gameBoard, move);
     MoveList replies;
     generateMoves(engine.gameBoard, &replies, AllPieceTypes, GenAll, true);
-    bool answered = probeBook(engine.gameBoard, replies) >= 0;
+    bool answered = probeBook(book, engine.gameBoard, replies) >= 0;
     unmakeMove(engine.gameBoard, move);
     return answered;
 }
@@ -49,7 +47,8 @@ bool isInitialPosition(const Board& board) {
            board.pieceCount[Black] == 16 && board.castlingRights == AllCastlingRights && board.sideToMove == White;
 }
 
-bool choosePonderMove(SearchEngine& engine, Move& move) {
+bool choosePonderMove(Session& session, Move& move) {
+    SearchEngine& engine = *session.engine;
     if (isInitialPosition(engine.gameBoard)) return false;
     MoveList moves;
     generateMoves(engine.gameBoard, &moves, AllPieceTypes, GenAll, true);
@@ -63,33 +62,34 @@ bool choosePonderMove(SearchEngine& engine, Move& move) {
         orderByShortSearch(engine, moves);
 
     for (uint32_t index = 0; index < moves.count; ++index) {
-        if (bookAnswers(engine, moves.moves[index])) continue;
+        if (bookAnswers(engine, session.book, moves.moves[index])) continue;
         move = moves.moves[index];
         return true;
     }
     return false;
 }
 
-void ponder(SearchEngine& engine, const Move& move) {
+void ponder(Session& session, const Move& move) {
+    SearchEngine& engine = *session.engine;
     if (engine.postThinking) {
         char san[SanBufferSize];
         Move written = move;
         writeSan(engine.gameBoard, written, san, CheckAndMateSuffix);
-        printMessage("# Pondering: %s\n", san);
+        printMessage(session.output, "# Pondering: %s\n", san);
     }
-    driverState.ponderHit = false;
-    driverState.ponderMove = move;
+    session.state.ponderHit = false;
+    session.state.ponderMove = move;
     if (!playMove(engine, move)) return;
     // The game record's copy carries what taking the move back needs.
-    driverState.ponderMove = engine.gameMoves[engine.gameMoveCount - 1];
-    driverState.searchState = Pondering;
+    session.state.ponderMove = engine.gameMoves[engine.gameMoveCount - 1];
+    session.state.searchState = Pondering;
     setAllLimits(engine, UnlimitedMs);
 
     MoveList replies;
     generateMoves(engine.gameBoard, &replies, AllPieceTypes, GenAll, true);
-    driverState.ponderScore = searchPosition(engine, &replies);
-    if (replies.count > 0) driverState.ponderBest = replies.moves[0];
+    session.state.ponderScore = searchPosition(engine, &replies);
+    if (replies.count > 0) session.state.ponderBest = replies.moves[0];
 
     takeBack(engine);
-    driverState.searchState = Idle;
+    session.state.searchState = Idle;
 }

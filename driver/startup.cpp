@@ -2,8 +2,6 @@
 // banner and the book, in the order in which each depends on the last.
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 
 #include "book/book.h"
 #include "driver/startup.h"
@@ -15,43 +13,39 @@ constexpr const char* WebAddress = "https://tavrik.example.org/";
 
 }  // namespace
 
-void printBanner(const SearchEngine& engine, bool configLoaded) {
-    printMessage("# Tavrik %s   %s\n", VersionText, WebAddress);
-    printMessage("# Configuration file (%s) was %s.\n", ConfigFileName, configLoaded ? "loaded" : "not loaded");
-    printMessage("# Log file (%s): %s.\n", engineConfig.logfile, logFile() != nullptr ? "on" : "off");
-    printMessage("# Futility pruning: %s.\n", engine.futilityPruning ? "on" : "off");
-    printMessage("# Main hash table size: %3u MB = %8u entries.\n", engineConfig.hash, engine.transTable.entryCount);
-    printMessage("# Pawn hash table size: %3u MB = %8u entries.\n", engineConfig.pawnhash, engine.pawnTable.entryCount);
+void printBanner(Session& session, bool configLoaded) {
+    const SearchEngine& engine = *session.engine;
+    const EngineConfig& config = session.config;
+    printMessage(session.output, "# Tavrik %s   %s\n", VersionText, WebAddress);
+    printMessage(session.output, "# Configuration file (%s) was %s.\n", ConfigFileName,
+                 configLoaded ? "loaded" : "not loaded");
+    printMessage(session.output, "# Log file (%s): %s.\n", config.logfile,
+                 session.output.log != nullptr ? "on" : "off");
+    printMessage(session.output, "# Futility pruning: %s.\n", engine.futilityPruning ? "on" : "off");
+    printMessage(session.output, "# Main hash table size: %3u MB = %8u entries.\n", config.hash,
+                 engine.transTable.entryCount);
+    printMessage(session.output, "# Pawn hash table size: %3u MB = %8u entries.\n", config.pawnhash,
+                 engine.pawnTable.entryCount);
     char found[PATH_MAX];
-    const char* book = locateBook(engineConfig.bookfile, found, sizeof found);
-    uint32_t positions = loadBook(book);
-    printMessage("# Opening book (%s): %u positions.\n", book, positions);
+    const char* book = locateBook(config.bookfile, found, sizeof found);
+    uint32_t positions = loadBook(session.book, book, session.output);
+    printMessage(session.output, "# Opening book (%s): %u positions.\n", book, positions);
 }
 
-SearchEngine& startEngine(int argc, char** argv, bool& configLoaded) {
-    if (answerInformationRequest(argc, argv)) exit(0);
+SessionPtr startSession(int argc, char** argv, MessageMode mode, bool& configLoaded) {
     setvbuf(stdin, nullptr, _IONBF, 0);
     setvbuf(stdout, nullptr, _IONBF, 0);
-    resetTimeControl(timeControl);
-    resetDriverState(driverState);
-    resetConfig(engineConfig);
-
-    // The engine lives until the process ends and is never destroyed.
-    SearchEngine* engine = new (std::nothrow) SearchEngine;
-    if (engine == nullptr) exit(1);
-    initEngine(*engine);
-    engine->pollCallback = pollInput;
-    engine->pollData = 0;
-
-    configLoaded = readConfigFile(engineConfig);
-    applyArguments(argc, argv, engineConfig);
-    resizeTransTable(*engine, uint64_t(engineConfig.hash) * 1024);
-    resizePawnTable(*engine, uint64_t(engineConfig.pawnhash) * 1024);
-    engine->futilityPruning = engineConfig.pruning;
-    engine->useIID = engineConfig.useIID;
-    if (engineConfig.log) {
-        openLog(engineConfig.logfile);
-        engine->logStream = logFile();
-    }
-    return *engine;
+    SessionPtr session = makeSession();
+    if (session == nullptr) return session;
+    setMessageMode(session->output, mode);
+    SearchEngine& engine = *session->engine;
+    EngineConfig& config = session->config;
+    configLoaded = readConfigFile(config, session->output);
+    applyArguments(argc, argv, config, session->output);
+    resizeTransTable(engine, uint64_t(config.hash) * 1024);
+    resizePawnTable(engine, uint64_t(config.pawnhash) * 1024);
+    engine.futilityPruning = config.pruning;
+    engine.useIID = config.useIID;
+    if (config.log) openLog(session->output, config.logfile);
+    return session;
 }

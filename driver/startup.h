@@ -3,13 +3,14 @@
 
 #include <cstddef>
 
-#include "driver/driver.h"
+#include "driver/session.h"
 
-// Creates the one engine object and brings settings, tables and log in.
-SearchEngine& startEngine(int argc, char** argv, bool& configLoaded);
+// Makes the session and brings settings, tables and log in, its messages
+// in the given mode; null when memory is short.
+SessionPtr startSession(int argc, char** argv, MessageMode mode, bool& configLoaded);
 // The banner loads the book as it names it; an xboard session or a user
 // at a terminal sees it, a UCI interface does not.
-void printBanner(const SearchEngine& engine, bool configLoaded);
+void printBanner(Session& session, bool configLoaded);
 
 // The book file to load for the bookfile setting: the setting itself, unless
 // it is the default name and no such file is in the working directory; then
@@ -18,5 +19,5 @@ void printBanner(const SearchEngine& engine, bool configLoaded);
 const char* locateBook(const char* setting, char* path, size_t size);
 
 // Prints the usage or the version line when an argument asks for one
-// (--help, -h, --version, -v) and returns true; the program then exits.
+// (--help, -h, --version, -v) and returns true; the program then ends.
 bool answerInformationRequest(int argc, char** argv);

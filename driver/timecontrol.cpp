@@ -94,8 +94,7 @@ void setBudgets(SearchEngine& engine, const ClockReading& reading) {
     engine.extendedLimitMs = atMost(times(ExtendedBudgetFactor, target), usable);
 }
 
-void allocateTime(SearchEngine& engine) {
-    const TimeControl& tc = timeControl;
+void allocateTime(SearchEngine& engine, const TimeControl& tc) {
     ClockReading reading{times(tc.clock, 10), 0, tc.increment != 0, times(tc.increment, 1000), tc.fixedTime};
     if (!tc.fixedTime && tc.movesPerSession != 0) reading.movesLeft = movesLeftInPeriod(tc, engine.gameBoard.plyNumber);
     setBudgets(engine, reading);

@@ -2,17 +2,18 @@
 // sends, run in-process through the real main loop on a fresh engine per
 // input (see session.h for how lines arrive and searches are held short).
 //
-// The stream ends at its last byte or at "quit". Lines that would reach
+// The stream ends at its last byte (read as the end of input, which ends
+// the session as it ends the program) or at "quit". Lines that would reach
 // outside (makebook or test with a path) are dropped, and perft is held to
 // depth 2. After every pass the searches must still read input. After the
-// stream no search may be running or pending, the engine must be in order
+// session no search may be running or pending, the engine must be in order
 // (session.h) and "ping" must still be answered.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "base/text.h"
-#include "driver/driver.h"
+#include "driver/session.h"
 #include "fuzz/session.h"
 #include "fuzz/support.h"
 
@@ -34,7 +35,6 @@ bool admit(char* line, int size) {
     std::string word = commandWord(line, &arguments);
     if (word == "quit") {
         fuzz::endStream();
-        line[0] = 0;
         return true;
     }
     if ((word == "makebook" || word == "test") && strchr(line, '/') != nullptr) return false;
@@ -47,38 +47,34 @@ bool admit(char* line, int size) {
     return true;
 }
 
-void checkAnswersPing(SearchEngine& engine) {
-    fuzz::OutputCapture capture;
-    capture.begin();
-    fuzz::sendProbe("ping 4242");
-    handleCommand(engine);
-    std::string answer = capture.end();
+void checkAnswersPing(Session& session) {
+    StdoutCapture capture(fuzz::captureFile());
+    fuzz::sendProbe(session, "ping 4242");
+    handleCommand(session);
+    std::string answer = capture.finish();
     fuzz::check(answer.find("pong 4242\n") != std::string::npos, "ping is not answered after the stream", answer);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::prepareInput();
-    SearchEngine& engine = fuzz::freshEngine();
-    // The end of the stream reads as empty lines: the interpreter would end
-    // the process at the end of its input.
-    fuzz::startStream(data, size, fuzz::StreamOptions{admit, false});
+    fuzz::prepareProcess();
+    SessionPtr session = fuzz::freshSession();
+    SearchEngine& engine = *session->engine;
+    fuzz::startStream(*session, data, size, fuzz::StreamOptions{admit, true});
     {
         // makebook and test name their files relative to the working directory.
         fuzz::InScratch inScratch;
-        while (!fuzz::streamEnded() || driverState.pendingLine[0] != 0) {
-            runOnePass(engine);
+        while (!session->quitting) {
+            runOnePass(*session);
             // Without the callback no later search could be stopped by the
             // interface: a ponder search would run for ever.
             fuzz::check(engine.pollCallback == pollInput, "the searches no longer read input");
         }
     }
-    fuzz::check(driverState.searchState == Idle, "a search is still marked as running");
+    fuzz::check(session->state.searchState == Idle, "a search is still marked as running");
     fuzz::checkEngine(engine);
-    checkAnswersPing(engine);
+    checkAnswersPing(*session);
     fuzz::check(fuzz::samePosition(engine.gameBoard, engine.searchBoard), "ping left the two Boards apart");
-    fuzz::stopStream();
-    fuzz::takeDown(engine);
     return 0;
 }

@@ -4,6 +4,7 @@
 // check key, book key and weight as the format requires.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "book/book.h"
@@ -42,10 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string wroteEnd = " positions to " + book + "\n";
     remove(book.c_str());
     fuzz::writeFile(source, data, size);
-    fuzz::OutputCapture capture;
-    capture.begin();
-    makeBook(source.c_str());
-    std::string built = capture.end();
+    Output output{};
+    std::string built;
+    {
+        StdoutCapture capture(fuzz::captureFile());
+        makeBook(source.c_str(), output);
+        built = capture.finish();
+    }
 
     // The last two lines say what was read and written.
     size_t wroteAt = 0, readAt = 0;
@@ -53,12 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     long read = wrote < 0 ? -1 : countEndingAt(built, wroteAt, "# Read ", readEnd.c_str(), readAt);
     fuzz::check(read >= 0 && wrote == read, "makebook did not write what it read", built);
 
-    capture.begin();
-    uint32_t loaded = loadBook(book.c_str());
-    std::string loading = capture.end();
+    std::unique_ptr<Book> books(new Book());
+    StdoutCapture capture(fuzz::captureFile());
+    uint32_t loaded = loadBook(*books, book.c_str(), output);
+    std::string loading = capture.finish();
     fuzz::check(loading.empty(), "the book makebook wrote does not load cleanly", loading);
     fuzz::check(long(loaded) == wrote, "the book makebook wrote loads another number of positions");
     for (uint32_t i = 1; i < loaded; ++i)
-        fuzz::check(sortedBefore(openingBook.entries[i - 1], openingBook.entries[i]), "the book is not sorted");
+        fuzz::check(sortedBefore(books->tbk.entries[i - 1], books->tbk.entries[i]), "the book is not sorted");
     return 0;
 }

@@ -50,9 +50,9 @@ void collect(void* context, const PgnGame& game) {
 std::vector<GameSeen> readGames(const char* text, size_t size, const std::vector<size_t>& pieces, std::string& said) {
     std::unique_ptr<PgnReader> reader(new PgnReader{});
     Collected collected{reader.get(), {}};
-    fuzz::OutputCapture capture;
-    capture.begin();
-    startPgn(*reader, collect, &collected);
+    Output output{};
+    StdoutCapture capture(fuzz::captureFile());
+    startPgn(*reader, collect, &collected, output);
     if (pieces.empty()) {
         feedPgn(*reader, text, size);
     } else {
@@ -63,7 +63,7 @@ std::vector<GameSeen> readGames(const char* text, size_t size, const std::vector
         }
     }
     finishPgn(*reader);
-    said = capture.end();
+    said = capture.finish();
     return collected.games;
 }
 

@@ -38,8 +38,7 @@ uint64_t bigEndian(const uint8_t* bytes, int size) {
     return value;
 }
 
-void checkEntries(const uint8_t* data, size_t size) {
-    const PolyglotBook& book = polyglotBook;
+void checkEntries(const PolyglotBook& book, const uint8_t* data, size_t size) {
     fuzz::check(book.entryCount <= size / 16, "more entries were loaded than the bytes hold");
     uint32_t distinct = 0;
     for (uint32_t i = 0; i < book.entryCount; ++i) {
@@ -54,21 +53,21 @@ void checkEntries(const uint8_t* data, size_t size) {
     fuzz::check(book.positionCount == distinct, "the position count is not the number of distinct keys");
 }
 
-uint64_t weightUnder(uint64_t key) {
+uint64_t weightUnder(const PolyglotBook& book, uint64_t key) {
     uint64_t total = 0;
-    for (uint32_t i = 0; i < polyglotBook.entryCount; ++i)
-        if (polyglotBook.entries[i].key == key) total += polyglotBook.entries[i].weight;
+    for (uint32_t i = 0; i < book.entryCount; ++i)
+        if (book.entries[i].key == key) total += book.entries[i].weight;
     return total;
 }
 
-void checkProbe(Board& board) {
+void checkProbe(Book& book, Board& board) {
     MoveList moves;
     generateMoves(board, &moves, AllPieceTypes, GenAll, true);
     Board before;
     initBoard(before);
     copyPosition(before, board);
     uint32_t weights[MaxMoves];
-    uint32_t total = bookWeights(board, moves, weights);
+    uint32_t total = bookWeights(book, board, moves, weights);
     uint64_t sum = 0;
     for (uint32_t i = 0; i < moves.count; ++i) sum += weights[i];
     // The position is written out only for a report: it costs more than
@@ -77,8 +76,8 @@ void checkProbe(Board& board) {
         if (!holds) fuzz::fail(what, fuzz::fenOf(before));
     };
     require(sum == total, "the move weights do not add up to the total");
-    require(total <= weightUnder(polyglotKey(board)), "the moves weigh more than the book's entries");
-    int chosen = probeBook(board, moves);
+    require(total <= weightUnder(book.polyglot, polyglotKey(board)), "the moves weigh more than the book's entries");
+    int chosen = probeBook(book, board, moves);
     require(fuzz::samePosition(before, board), "probing the book changed the Board");
     if (total == 0)
         require(chosen == -1, "a move was chosen where the book has none");
@@ -119,9 +118,9 @@ const std::vector<std::unique_ptr<Position>>& gamePositions() {
     return positions;
 }
 
-bool holdsKey(uint64_t key) {
-    const PolyglotEntry* begin = polyglotBook.entries;
-    const PolyglotEntry* end = begin + polyglotBook.entryCount;
+bool holdsKey(const PolyglotBook& book, uint64_t key) {
+    const PolyglotEntry* begin = book.entries;
+    const PolyglotEntry* end = begin + book.entryCount;
     return std::binary_search(begin, end, PolyglotEntry{key, 0, 0},
                               [](const PolyglotEntry& a, const PolyglotEntry& b) { return a.key < b.key; });
 }
@@ -132,14 +131,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::setUpProcess();
     static const std::string path = fuzz::scratchFile("book.bin");
     fuzz::writeFile(path, data, size);
-    uint32_t count = loadBook(path.c_str());
-    fuzz::check(count == polyglotBook.positionCount, "loadBook's result is not the position count");
-    checkEntries(data, size);
+    std::unique_ptr<Book> book(new Book());
+    Output output{};
+    uint32_t count = loadBook(*book, path.c_str(), output);
+    fuzz::check(count == book->polyglot.positionCount, "loadBook's result is not the position count");
+    checkEntries(book->polyglot, data, size);
     // The start position is probed whatever the book holds; the others
     // only where the book has an entry for them.
     bool first = true;
     for (const std::unique_ptr<Position>& position : gamePositions()) {
-        if (first || holdsKey(position->key)) checkProbe(position->board);
+        if (first || holdsKey(book->polyglot, position->key)) checkProbe(*book, position->board);
         first = false;
     }
     return 0;

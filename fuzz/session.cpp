@@ -1,12 +1,10 @@
 #include "fuzz/session.h"
 
 #include <stdlib.h>
-#include <sys/time.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <new>
 
 #include "book/book.h"
 #include "bookbuild/bookbuild.h"
@@ -30,6 +28,7 @@ struct Stream {
     StreamOptions options;
 };
 
+// One input's stream at a time; startStream begins it afresh.
 Stream stream;
 
 int leadingSpaces(size_t at) {
@@ -38,7 +37,7 @@ int leadingSpaces(size_t at) {
     return count;
 }
 
-bool streamWaiting() {
+bool streamWaiting(void*) {
     if (stream.probe != nullptr) return true;
     if (stream.ended || stream.at >= stream.size) return false;
     if (stream.delay > 0) {
@@ -49,7 +48,7 @@ bool streamWaiting() {
 }
 
 // As fgets reads: at most size - 1 bytes, through the first line feed.
-bool streamRead(char* line, int size) {
+bool streamRead(void*, char* line, int size) {
     if (stream.probe != nullptr) {
         snprintf(line, size_t(size), "%s", stream.probe);
         stream.probe = nullptr;
@@ -74,57 +73,52 @@ bool streamRead(char* line, int size) {
     }
 }
 
-constexpr InputSource StreamInput{streamWaiting, streamRead};
+constexpr InputSource StreamInput{streamWaiting, streamRead, nullptr};
 
-// The engine is built in the same storage for every input and taken down
-// after it, so no input sees what another left behind and each input frees
-// what it allocated.
-alignas(SearchEngine) unsigned char engineStorage[sizeof(SearchEngine)];
+// The clock every search and timing reads: one millisecond per reading,
+// from zero for every session, so that a search stops after as many clock
+// readings on every run.
+int64_t steppedMilliseconds = 0;
+
+int64_t steppingClock() { return ++steppedMilliseconds; }
 
 std::string openingBook;
 
 }  // namespace
 
-void startStream(const uint8_t* data, size_t size, const StreamOptions& options) {
+void startStream(Session& session, const uint8_t* data, size_t size, const StreamOptions& options) {
     stream = Stream{reinterpret_cast<const char*>(data), size, 0, 0, false, nullptr, options};
     stream.delay = leadingSpaces(0);
-    setInputSource(&StreamInput);
+    setInputSource(session, &StreamInput);
 }
 
 bool streamEnded() { return stream.ended; }
 
 void endStream() { stream.ended = true; }
 
-void sendProbe(const char* line) { stream.probe = line; }
-
-void stopStream() { setInputSource(nullptr); }
-
-SearchEngine& freshEngine() {
-    SearchEngine* engine = new (engineStorage) SearchEngine{};
-    initEngine(*engine);
-    // The pawn table at its configured default; the main table stays small,
-    // since clearing megabytes for every input would cost more than it saves.
-    resizePawnTable(*engine, 1024);
-    engine->pollCallback = pollInput;
-    engine->pollData = 0;
-    engine->nodeLimit = SearchNodeLimit;
-    return *engine;
+void sendProbe(Session& session, const char* line) {
+    setInputSource(session, &StreamInput);
+    session.quitting = false;
+    stream.probe = line;
 }
 
-void takeDown(SearchEngine& engine) {
-    releaseTables(engine);
-    engine.~SearchEngine();
+SessionPtr freshSession() {
+    SessionPtr session = makeSession();
+    if (session == nullptr) fail("no memory for a session");
+    SearchEngine& engine = *session->engine;
+    // The pawn table at its configured default; the main table stays small,
+    // since clearing megabytes for every input would cost more than it saves.
+    resizePawnTable(engine, 1024);
+    engine.nodeLimit = SearchNodeLimit;
+    engine.clock = steppingClock;
+    steppedMilliseconds = 0;
+    snprintf(session->config.bookfile, sizeof session->config.bookfile, "%s", openingBook.c_str());
+    if (loadBook(session->book, openingBook.c_str(), session->output) == 0) fail("the opening book did not load");
+    seedBookRandom(session->book, 1);  // the same choices on every run
+    return session;
 }
 
 namespace {
-
-void resetGlobals() {
-    resetDriverState(driverState);
-    resetTimeControl(timeControl);
-    resetConfig(engineConfig);
-    snprintf(engineConfig.bookfile, sizeof engineConfig.bookfile, "%s", openingBook.c_str());
-    srandom(1);  // the book's choice
-}
 
 void setUpEngineFiles() {
     static const char Lines[] = "10 1.e4 e5 2.Nf3\n5 1.d4 d5\nx\n0 1.e4\n3 1.e4 Qh4\n";
@@ -134,24 +128,20 @@ void setUpEngineFiles() {
     std::error_code error;
     std::filesystem::copy_file(TAVRIK_SOURCE_DIR "/book/openings.txt", scratchFile("openings.txt"), error);
     if (error) fail("cannot copy the opening text");
-    makeBook(scratchFile("openings.txt").c_str());
+    Output output{};
+    makeBook(scratchFile("openings.txt").c_str(), output);
     openingBook = scratchFile("openings.tbk");
-    if (loadBook(openingBook.c_str()) == 0) fail("the opening book did not load");
 }
 
 }  // namespace
 
-void prepareInput() {
+void prepareProcess() {
     static bool ready = false;
-    if (!ready) {
-        setUpProcess();
-        setUpEngineFiles();
-        ready = true;
-    }
-    resetGlobals();
+    if (ready) return;
+    setUpProcess();
+    setUpEngineFiles();
+    ready = true;
 }
-
-std::string bookPath() { return openingBook; }
 
 void checkEngine(const SearchEngine& engine) {
     check(boardIsConsistent(engine.gameBoard), "the game Board is inconsistent");
@@ -171,12 +161,3 @@ void checkEngine(const SearchEngine& engine) {
 }
 
 }  // namespace fuzz
-
-// The clock every search and timing reads: one millisecond per reading.
-extern "C" int gettimeofday(struct timeval* __restrict now, void* __restrict) noexcept {
-    static int64_t microseconds = int64_t(1700000000) * 1000000;
-    microseconds += 1000;
-    now->tv_sec = time_t(microseconds / 1000000);
-    now->tv_usec = suseconds_t(microseconds % 1000000);
-    return 0;
-}

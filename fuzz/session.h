@@ -1,7 +1,7 @@
 // What the two protocol targets share: command lines from the fuzzer's
-// bytes arriving one at a time, a fresh engine per input, the globals put
-// back to their start values, a clock that advances one millisecond per
-// reading, and the checks on the engine after a stream.
+// bytes arriving one at a time, a fresh session per input, a clock that
+// advances one millisecond per reading, and the checks on the engine after
+// a stream.
 //
 // A line that the engine waits for arrives at once; while a search runs,
 // the next line arrives after as many polls as it has leading spaces (both
@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "search/engine.h"
+#include "driver/session.h"
 
 namespace fuzz {
 
@@ -27,25 +27,23 @@ struct StreamOptions {
     bool endOfInput;  // the end reads as the end of input, not as empty lines
 };
 
-// The input's lines become the engine's input.
-void startStream(const uint8_t* data, size_t size, const StreamOptions& options);
+// The input's lines become the session's input.
+void startStream(Session& session, const uint8_t* data, size_t size, const StreamOptions& options);
 // True once the last line has been read, or the filter ended the stream.
 bool streamEnded();
 void endStream();  // for the filter: nothing after this line arrives
-// A line of the harness's own, read before anything else.
-void sendProbe(const char* line);
-void stopStream();  // standard input again
+// A line of the harness's own, read before anything else, even after the
+// stream ended the session.
+void sendProbe(Session& session, const char* line);
 
-// The same storage every time, freshly constructed and set up as the
-// driver sets it up, with every search held to about a thousand nodes.
-SearchEngine& freshEngine();
-void takeDown(SearchEngine& engine);
+// Once per process: the scratch directory, the files the commands may name
+// (lines.txt, positions.fen) and the engine's own opening book built there.
+void prepareProcess();
 
-// Before each input: once per process the scratch directory, the files the
-// commands may name (lines.txt, positions.fen) and the engine's own opening
-// book built there and loaded; then every global back to its start value.
-void prepareInput();
-std::string bookPath();
+// A session as the driver makes it, with the book built here loaded and
+// named by the book setting, every search held to about a thousand nodes
+// and the stepping clock started afresh.
+SessionPtr freshSession();
 
 // Both Boards consistent and alike, the game record and history in step,
 // and the record taking back to a consistent position.

@@ -43,17 +43,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (std::string& argument : arguments) argv.push_back(&argument[0]);
     argv.push_back(nullptr);
 
+    Output output{};
     EngineConfig config;
     resetConfig(config);
-    fuzz::check(readConfigFile(config), "tavrik.ini is there but was not read");
-    applyArguments(int(arguments.size()), argv.data(), config);
+    fuzz::check(readConfigFile(config, output), "tavrik.ini is there but was not read");
+    applyArguments(int(arguments.size()), argv.data(), config, output);
     fuzz::check(terminated(config.bookfile) && terminated(config.logfile), "a file name setting is not terminated");
 
     // Each key keeps its last value, so reading everything a second time on
     // top of the result must give the result again.
     EngineConfig again = config;
-    readConfigFile(again);
-    applyArguments(int(arguments.size()), argv.data(), again);
+    readConfigFile(again, output);
+    applyArguments(int(arguments.size()), argv.data(), again, output);
     fuzz::check(sameConfig(config, again), "reading the settings twice gave another result");
     return 0;
 }

@@ -8,20 +8,19 @@
 #include <cstring>
 #include <filesystem>
 
+#include "notation/notation.h"
+
 namespace fuzz {
 
 namespace {
 
 std::string scratchPath;
-int captureDescriptor = -1;
-int quietDescriptor = -1;
+std::FILE* capture = nullptr;
 
 void removeScratch() {
     std::error_code ignored;
     if (!scratchPath.empty()) std::filesystem::remove_all(scratchPath, ignored);
 }
-
-constexpr char PieceLetters[] = "?KQRBNP??kqrbnp?";
 
 }  // namespace
 
@@ -39,10 +38,12 @@ void setUpProcess() {
     setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
     // TAVRIK_FUZZ_SHOW=1 lets the output through, to see what an input does.
     bool show = getenv("TAVRIK_FUZZ_SHOW") != nullptr;
-    quietDescriptor = show ? dup(STDOUT_FILENO) : open("/dev/null", O_WRONLY);
-    captureDescriptor = open(made, O_TMPFILE | O_RDWR, 0600);
-    if (quietDescriptor < 0 || captureDescriptor < 0) fail("cannot open the output files");
-    dup2(quietDescriptor, STDOUT_FILENO);
+    int quiet = show ? dup(STDOUT_FILENO) : open("/dev/null", O_WRONLY);
+    int captured = open(made, O_TMPFILE | O_RDWR, 0600);
+    capture = captured >= 0 ? fdopen(captured, "w+") : nullptr;
+    if (quiet < 0 || capture == nullptr) fail("cannot open the output files");
+    dup2(quiet, STDOUT_FILENO);
+    close(quiet);
 }
 
 std::string scratchFile(const char* name) { return scratchPath + "/" + name; }
@@ -63,22 +64,7 @@ void writeFile(const std::string& path, const uint8_t* data, size_t size) {
     fclose(file);
 }
 
-void OutputCapture::begin() {
-    fflush(stdout);
-    if (ftruncate(captureDescriptor, 0) != 0 || lseek(captureDescriptor, 0, SEEK_SET) != 0) fail("capture file");
-    dup2(captureDescriptor, STDOUT_FILENO);
-}
-
-std::string OutputCapture::end() {
-    fflush(stdout);
-    dup2(quietDescriptor, STDOUT_FILENO);
-    std::string text;
-    char buffer[4096];
-    ssize_t n;
-    lseek(captureDescriptor, 0, SEEK_SET);
-    while ((n = read(captureDescriptor, buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
-    return text;
-}
+std::FILE* captureFile() { return capture; }
 
 void fail(const char* what, const std::string& detail) {
     fprintf(stderr, "\n*** tavrik fuzz check failed: %s\n", what);
@@ -93,37 +79,8 @@ bool samePosition(const Board& a, const Board& b) {
 }
 
 std::string fenOf(const Board& board) {
-    std::string fen;
-    for (int rank = 7; rank >= 0; --rank) {
-        int empty = 0;
-        for (int file = 0; file < 8; ++file) {
-            int code = board.squares[makeSquare(file, rank)];
-            if (code == Empty) {
-                ++empty;
-                continue;
-            }
-            if (empty > 0) fen += char('0' + empty);
-            empty = 0;
-            fen += PieceLetters[code & 15];
-        }
-        if (empty > 0) fen += char('0' + empty);
-        if (rank > 0) fen += '/';
-    }
-    fen += board.sideToMove == White ? " w " : " b ";
-    const uint8_t rights = board.castlingRights;
-    if (rights & WhiteKingside) fen += 'K';
-    if (rights & WhiteQueenside) fen += 'Q';
-    if (rights & BlackKingside) fen += 'k';
-    if (rights & BlackQueenside) fen += 'q';
-    if ((rights & 15) == 0) fen += '-';
-    fen += ' ';
-    if (board.epSquare < 64) {
-        fen += char('a' + fileOf(board.epSquare));
-        fen += char('1' + rankOf(board.epSquare));
-    } else {
-        fen += '-';
-    }
-    fen += ' ' + std::to_string(board.halfMoveClock) + ' ' + std::to_string(moveNumber(board));
+    char fen[FenBufferSize];
+    writeFen(board, fen, sizeof fen);
     return fen;
 }
 

@@ -7,9 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "board/board.h"
+#include "tests/support/stdout_capture.h"
 
 // The entry point every target defines, as libFuzzer (or the replay test)
 // calls it with one input.
@@ -40,12 +42,9 @@ private:
 
 void writeFile(const std::string& path, const uint8_t* data, size_t size);
 
-// Everything written to standard output between begin and end.
-class OutputCapture {
-public:
-    void begin();
-    std::string end();
-};
+// The file a StdoutCapture (tests/support/stdout_capture.h) reuses for
+// every capture of the process, so that no input makes a file of its own.
+std::FILE* captureFile();
 
 [[noreturn]] void fail(const char* what, const std::string& detail = std::string());
 

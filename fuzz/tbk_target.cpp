@@ -5,6 +5,7 @@
 // buckets must hold every entry exactly once, each in its own bucket.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "book/book.h"
@@ -62,16 +63,16 @@ std::vector<Record> decode(const uint8_t* data, size_t size, uint32_t& declared)
 
 // Only the buckets the file's keys name are walked: a full sweep of all
 // 65536 would cost more than the load itself.
-void checkBuckets(const std::vector<Record>& records) {
+void checkBuckets(const OpeningBook& book, const std::vector<Record>& records) {
     std::vector<uint32_t> buckets;
     for (const Record& record : records) buckets.push_back(record.bookKey & (BookBuckets - 1));
     std::sort(buckets.begin(), buckets.end());
     buckets.erase(std::unique(buckets.begin(), buckets.end()), buckets.end());
     size_t seen = 0;
-    const BookEntry* end = openingBook.entries + records.size();
+    const BookEntry* end = book.entries + records.size();
     for (uint32_t bucket : buckets) {
-        for (const BookEntry* entry = openingBook.buckets[bucket]; entry != nullptr; entry = entry->next) {
-            fuzz::check(entry >= openingBook.entries && entry < end, "a bucket points outside the entry array");
+        for (const BookEntry* entry = book.buckets[bucket]; entry != nullptr; entry = entry->next) {
+            fuzz::check(entry >= book.entries && entry < end, "a bucket points outside the entry array");
             fuzz::check((entry->bookKey & (BookBuckets - 1)) == bucket, "an entry sits in another key's bucket");
             fuzz::check(++seen <= records.size(), "the buckets hold more entries than were loaded");
         }
@@ -85,8 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::setUpProcess();
     static const std::string path = fuzz::scratchFile("book.tbk");
     fuzz::writeFile(path, data, size);
-    uint32_t count = loadBook(path.c_str());
-    fuzz::check(count == openingBook.positionCount, "loadBook's result is not the position count");
+    std::unique_ptr<Book> book(new Book());
+    Output output{};
+    uint32_t count = loadBook(*book, path.c_str(), output);
+    const OpeningBook& loaded = book->tbk;
+    fuzz::check(count == loaded.positionCount, "loadBook's result is not the position count");
 
     size_t room = size >= 8 ? (size - 8) / 6 : 0;
     fuzz::check(count <= room, "more entries were loaded than the bytes can hold");
@@ -95,11 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(count <= declared, "more entries were loaded than the header declares");
     fuzz::check(count == records.size(), "the loaded count differs from the complete records in the file");
     for (uint32_t i = 0; i < count; ++i) {
-        const BookEntry& entry = openingBook.entries[i];
+        const BookEntry& entry = loaded.entries[i];
         fuzz::check(entry.bookKey == records[i].bookKey && entry.checkKey == records[i].checkKey &&
                         entry.weight == records[i].weight,
                     "an entry differs from the record in the file");
     }
-    checkBuckets(records);
+    checkBuckets(loaded, records);
     return 0;
 }

@@ -1,8 +1,9 @@
 // The UCI front end, on any bytes as the lines a UCI interface sends, run
-// in-process on a fresh engine per input as the program runs it after a
-// first line "uci" (see session.h for how lines arrive and searches are
-// held short). Every "go" gets a node limit of its own at the end, since a
-// "go" sets the engine's node limit from its own words.
+// in-process through the real UCI loop on a fresh session per input, as
+// the program runs it after a first line "uci" (see session.h for how lines
+// arrive and searches are held short). Every "go" gets a node limit of its
+// own at the end, since a "go" sets the engine's node limit from its own
+// words.
 //
 // The stream ends at its last byte (read as the end of input) or at
 // "quit". A BookFile option with a path and table sizes above a few
@@ -17,7 +18,6 @@
 #include <string>
 
 #include "book/book.h"
-#include "driver/driver.h"
 #include "driver/uci/internal.h"
 #include "fuzz/session.h"
 #include "fuzz/support.h"
@@ -51,7 +51,6 @@ bool admit(char* line, int size) {
     std::string command = commandOf(line);
     if (command == "quit") {
         fuzz::endStream();
-        line[0] = 0;
         return true;
     }
     if (command == "setoption") {
@@ -68,58 +67,31 @@ bool admit(char* line, int size) {
     return true;
 }
 
-void resetUci() {
-    uciOptions = UciOptions{true, false, false};
-    uciSearch = UciSearch{};
-    forgetGameStart();
-}
-
-// The loop the program runs in UCI mode, without its ending the process.
-void serve(SearchEngine& engine) {
-    std::string line;
-    for (;;) {
-        if (!uciSearch.deferredLine.empty()) {
-            line.swap(uciSearch.deferredLine);
-            uciSearch.deferredLine.clear();
-        } else {
-            bool cut = false;
-            if (!readWholeInputLine(line, LineBufferSize, cut)) return;
-        }
-        handleUciLine(engine, line.c_str());
-        if (uciSearch.inputGone && uciSearch.deferredLine.empty()) return;
-    }
-}
-
-void checkAnswersIsReady(SearchEngine& engine) {
-    fuzz::OutputCapture capture;
-    capture.begin();
-    handleUciLine(engine, "isready");
-    std::string answer = capture.end();
+void checkAnswersIsReady(Session& session) {
+    StdoutCapture capture(fuzz::captureFile());
+    handleUciLine(session, "isready");
+    std::string answer = capture.finish();
     fuzz::check(answer == "readyok\n", "isready is not answered after the stream", answer);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::prepareInput();
-    resetUci();
-    engineConfig.hash = 1;  // what "Clear Hash" sizes the table to
-    SearchEngine& engine = fuzz::freshEngine();
-    enterUciMode(engine);
+    fuzz::prepareProcess();
+    SessionPtr session = fuzz::freshSession();
+    session->config.hash = 1;  // what "Clear Hash" sizes the table to
+    SearchEngine& engine = *session->engine;
     uint32_t ownLimit = engine.nodeLimit;
-    fuzz::startStream(data, size, fuzz::StreamOptions{admit, true});
+    fuzz::startStream(*session, data, size, fuzz::StreamOptions{admit, true});
     {
         fuzz::InScratch inScratch;
-        serve(engine);
+        runUci(*session);
     }
-    fuzz::check(!uciSearch.running && uciSearch.deferredLine.empty(), "a search is still running or waiting");
+    const UciSearch& search = session->uci.search;
+    fuzz::check(!search.running && (session->quitting || !lineDeferred(session->deferred)),
+                "a search is still running or waiting");
     fuzz::check(engine.nodeLimit == 0 || engine.nodeLimit == ownLimit, "a go left its node limit behind");
     fuzz::checkEngine(engine);
-    checkAnswersIsReady(engine);
-    fuzz::stopStream();
-    fuzz::takeDown(engine);
-    // A BookFile option may have loaded another book; the next input starts
-    // with the usual one.
-    if (strcmp(engineConfig.bookfile, fuzz::bookPath().c_str()) != 0) loadBook(fuzz::bookPath().c_str());
+    checkAnswersIsReady(*session);
     return 0;
 }

@@ -4,7 +4,6 @@
 // caller discards; callers read into a fresh Board and copy on success.
 
 #include <cstdint>
-#include <cstdio>
 
 #include "notation/notation.h"
 #include "base/text.h"
@@ -155,6 +154,12 @@ uint16_t readMoveFields(Board& board, const char* p) {
 }  // namespace
 
 uint16_t readFen(Board& board, const char* text) {
+    PositionFault fault = PositionSound;
+    return readFen(board, text, fault);
+}
+
+uint16_t readFen(Board& board, const char* text, PositionFault& fault) {
+    fault = PositionSound;
     clearBoard(board);
     const char* p = readPlacement(board, text);
     if (p == nullptr) return ERROR_INVALID_FEN;
@@ -169,24 +174,24 @@ uint16_t readFen(Board& board, const char* text) {
     } else {
         return ERROR_INVALID_FEN;
     }
-    if (!checkPosition(board)) return ERROR_INVALID_FEN;
+    fault = positionFault(board);
+    if (fault != PositionSound) return ERROR_INVALID_FEN;
 
     if (readMoveFields(board, p + 1) != 0) return ERROR_INVALID_FEN;
     if (board.sideToMove == Black) ++board.plyNumber;
     return 0;
 }
 
-bool checkPosition(Board& board) {
+PositionFault positionFault(Board& board) {
     int whiteKing = board.pieceList[White][0], blackKing = board.pieceList[Black][0];
-    if (squareDistance(whiteKing, blackKing) <= 1) {
-        std::fputs("Kings adjacent\n", stdout);
-        return false;
-    }
+    if (squareDistance(whiteKing, blackKing) <= 1) return KingsAdjacent;
     const uint8_t whitePawn = makePiece(White, Pawn), blackPawn = makePiece(Black, Pawn);
     int pawnsOnBackRanks = board.rankCount[whitePawn][0] + board.rankCount[whitePawn][7] +
                            board.rankCount[blackPawn][0] + board.rankCount[blackPawn][7];
-    if (pawnsOnBackRanks != 0) return false;
+    if (pawnsOnBackRanks != 0) return PawnOnBackRank;
     int side = board.sideToMove;
-    if (attackersOf(board, side, board.pieceList[side ^ 1][0], nullptr) != 0) return false;
-    return true;
+    if (attackersOf(board, side, board.pieceList[side ^ 1][0], nullptr) != 0) return SideNotToMoveInCheck;
+    return PositionSound;
 }
+
+bool checkPosition(Board& board) { return positionFault(board) == PositionSound; }

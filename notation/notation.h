@@ -9,7 +9,13 @@
 #include "board/board.h"
 
 // FEN
+// Why a position cannot occur; the reader only tells, the front end
+// decides whether and how to say it.
+enum PositionFault : uint8_t { PositionSound, KingsAdjacent, PawnOnBackRank, SideNotToMoveInCheck };
 uint16_t readFen(Board& board, const char* text);
+// The same, and why a placement and side to move that read were refused;
+// PositionSound when the position passed or the text itself was at fault.
+uint16_t readFen(Board& board, const char* text, PositionFault& fault);
 // Room for the longest FEN writeFen makes: 71 placement characters, the
 // side, four rights, a square and two five-digit counters with the blanks.
 constexpr size_t FenBufferSize = 96;
@@ -18,7 +24,8 @@ constexpr size_t FenBufferSize = 96;
 bool writeFen(const Board& board, char* text, size_t size);
 // Whether a position can occur: kings apart, no pawn on the first or last
 // rank, and the side not to move not in check.
-bool checkPosition(Board& board);
+PositionFault positionFault(Board& board);
+bool checkPosition(Board& board);  // no fault
 
 enum SuffixMode { NoSuffix = 0, CheckSuffix = 1, CheckAndMateSuffix = 2 };
 

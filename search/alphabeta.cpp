@@ -205,8 +205,7 @@ int alphaBeta(SearchEngine& engine, int depth, int alpha, int beta, bool allowNu
             generateScored(engine, list);
             int j = findMove(list, searched);
             if (j == -1) {
-                std::fputs("# Yikes! Hash table move not in move list! Bug?\n", stdout);
-                if (engine.logStream) std::fputs("# Yikes! Hash table move not in move list! Bug?\n", engine.logStream);
+                printEngineMessage(engine.output, "# Yikes! Hash table move not in move list! Bug?\n");
             } else {
                 swapWithFirst(list, j);
             }

@@ -1,10 +1,10 @@
 // The search clock and the stop test every node calls.
-#include "base/wallclock.h"
+#include "base/clock.h"
 #include "search/search.h"
 
-void setStartTimeNow(SearchEngine& engine) { engine.startMs = wallClockMilliseconds(); }
+void setStartTimeNow(SearchEngine& engine) { engine.startMs = readClock(engine.clock); }
 
-int elapsedMs(const SearchEngine& engine) { return int32_t(wallClockMilliseconds() - engine.startMs); }
+int elapsedMs(const SearchEngine& engine) { return int32_t(readClock(engine.clock) - engine.startMs); }
 
 bool pollStop(SearchEngine& engine) {
     int32_t limit = engine.useShortLimit      ? engine.shortLimitMs

@@ -53,7 +53,8 @@ void initEngine(SearchEngine& engine) {
     engine.normalLimitMs = 1000;
     engine.shortLimitMs = 1000;
     engine.extendedLimitMs = 1000;
-    engine.logStream = nullptr;
+    engine.output = nullptr;
+    engine.clock = nullptr;
     engine.postThinking = false;
     engine.postFromStart = false;
     engine.xboardMode = false;

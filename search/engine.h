@@ -26,7 +26,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/clock.h"
 #include "base/hashtable.h"
+#include "base/output.h"
 #include "board/board.h"
 #include "endgame/endgame.h"
 #include "eval/eval.h"
@@ -108,7 +110,7 @@ struct SearchLimits {
     // Searches stop once this many nodes are counted (0: no limit); it is
     // looked at with the clock, so a search may run up to 1023 nodes over.
     uint32_t nodeLimit;
-    int64_t startMs;  // the wall clock when the search began
+    int64_t startMs;  // the monotonic clock when the search began
     bool stopRequested;
     bool useShortLimit;
     bool useExtendedLimit;
@@ -135,8 +137,9 @@ struct SearchEngine : SearchWorker, SearchLimits, SearchTables, GameRecord {
     bool postFromStart;
     bool xboardMode;
     bool futilityPruning;
-    bool useIID;  // internal iterative deepening
-    FILE* logStream;
+    bool useIID;        // internal iterative deepening
+    Output* output;     // thinking lines and messages; null: standard output alone
+    ClockReader clock;  // null: the system's monotonic clock
     PollCallback pollCallback;
     intptr_t pollData;
     ThinkingCallback thinkingCallback;  // none: the console or xboard line

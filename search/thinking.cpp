@@ -1,5 +1,6 @@
 // Thinking output: one line per new best root move, failed window and
-// completed iteration, to standard output and a copy to the log stream.
+// completed iteration, through the engine's Output to the screen and a copy
+// to the log.
 #include <cstdarg>
 #include <cstdio>
 
@@ -22,8 +23,7 @@ void emit(SearchEngine& engine, const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    std::fputs(text, stdout);
-    if (engine.logStream) std::fputs(text, engine.logStream);
+    writeThinking(engine.output, text);
 }
 
 // Plays the line on searchBoard while writing it, then takes it back. A move

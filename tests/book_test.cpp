@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,11 +30,15 @@ struct LoadResult {
     std::string output;
 };
 
-LoadResult loadBytes(const ScratchDir& dir, const Bytes& bytes) {
+// Each test loads into a book of its own.
+std::unique_ptr<Book> freshBook() { return std::unique_ptr<Book>(new Book()); }
+
+LoadResult loadBytes(Book& book, const ScratchDir& dir, const Bytes& bytes) {
     std::string path = dir.file("book.tbk");
     writeFile(path, bytes);
+    Output output{};
     StdoutCapture capture;
-    uint32_t count = loadBook(path.c_str());
+    uint32_t count = loadBook(book, path.c_str(), output);
     return LoadResult{count, capture.finish()};
 }
 
@@ -65,65 +70,75 @@ TEST(BookKeys, BlackToMoveComplementsTheKeyButNotThePawnKey) {
 }
 
 TEST(LoadBook, MissingFileLoadsNothingSilently) {
+    std::unique_ptr<Book> book = freshBook();
     ScratchDir dir;
+    Output output{};
     StdoutCapture capture;
-    EXPECT_EQ(loadBook(dir.file("absent.tbk").c_str()), 0u);
+    EXPECT_EQ(loadBook(*book, dir.file("absent.tbk").c_str(), output), 0u);
     EXPECT_EQ(capture.finish(), "");
-    EXPECT_EQ(openingBook.positionCount, 0u);
+    EXPECT_EQ(book->tbk.positionCount, 0u);
 }
 
 TEST(LoadBook, CompleteFileLoadsEveryRecordWithItsKeys) {
+    std::unique_ptr<Book> book = freshBook();
     ScratchDir dir;
-    LoadResult result = loadBytes(dir, encodeBook(ThreeRecords));
+    LoadResult result = loadBytes(*book, dir, encodeBook(ThreeRecords));
     EXPECT_EQ(result.count, 3u);
     EXPECT_EQ(result.output, "");
-    for (const Record& record : ThreeRecords) EXPECT_EQ(lookupBook(record.bookKey, record.checkKey), record.weight);
+    for (const Record& record : ThreeRecords)
+        EXPECT_EQ(lookupBook(*book, record.bookKey, record.checkKey), record.weight);
     // Both keys must match: the right bookKey with another checkKey is a miss.
-    EXPECT_EQ(lookupBook(0x11111111, 6), 0u);
-    EXPECT_EQ(lookupBook(0x11121111, 5), 0u);
+    EXPECT_EQ(lookupBook(*book, 0x11111111, 6), 0u);
+    EXPECT_EQ(lookupBook(*book, 0x11121111, 5), 0u);
 }
 
 TEST(LoadBook, DeltaOf300IsTheTwoBytesAC02) {
+    std::unique_ptr<Book> book = freshBook();
     ScratchDir dir;
     Bytes bytes = {'T', 'B', 'K', 0, 0, 0, 0, 1, 0xAC, 0x02, 0xDE, 0xAD, 0xBE, 0xEF, 0x01};
-    LoadResult result = loadBytes(dir, bytes);
+    LoadResult result = loadBytes(*book, dir, bytes);
     EXPECT_EQ(result.count, 1u);
-    EXPECT_EQ(lookupBook(0xDEADBEEF, 300), 1u);
+    EXPECT_EQ(lookupBook(*book, 0xDEADBEEF, 300), 1u);
 }
 
 TEST(LoadBook, FiveByteVarintsCarryFullWidthValues) {
+    std::unique_ptr<Book> book = freshBook();
     ScratchDir dir;
     std::vector<Record> records = {{0xFFFF0000, 0xFFFFFFFF, 0xFFFFFFFF}};
-    LoadResult result = loadBytes(dir, encodeBook(records));
+    LoadResult result = loadBytes(*book, dir, encodeBook(records));
     EXPECT_EQ(result.count, 1u);
-    EXPECT_EQ(lookupBook(0xFFFF0000, 0xFFFFFFFF), 0xFFFFFFFFu);
+    EXPECT_EQ(lookupBook(*book, 0xFFFF0000, 0xFFFFFFFF), 0xFFFFFFFFu);
 }
 
 TEST(LoadBook, EqualKeysFindTheGreatestWeight) {
+    std::unique_ptr<Book> book = freshBook();
     ScratchDir dir;
     std::vector<Record> records = {{0x0000ABCD, 42, 5}, {0x0000ABCD, 42, 9}};
-    ASSERT_EQ(loadBytes(dir, encodeBook(records)).count, 2u);
-    EXPECT_EQ(lookupBook(0x0000ABCD, 42), 9u);
+    ASSERT_EQ(loadBytes(*book, dir, encodeBook(records)).count, 2u);
+    EXPECT_EQ(lookupBook(*book, 0x0000ABCD, 42), 9u);
 }
 
 TEST(LoadBook, KeysSharingABucketAreToldApart) {
+    std::unique_ptr<Book> book = freshBook();
     ScratchDir dir;
     std::vector<Record> records = {{0x0001BEEF, 1, 11}, {0x0002BEEF, 2, 22}, {0x0003BEEF, 2, 33}};
-    ASSERT_EQ(loadBytes(dir, encodeBook(records)).count, 3u);
-    EXPECT_EQ(lookupBook(0x0001BEEF, 1), 11u);
-    EXPECT_EQ(lookupBook(0x0002BEEF, 2), 22u);
-    EXPECT_EQ(lookupBook(0x0003BEEF, 2), 33u);
-    EXPECT_EQ(lookupBook(0x0004BEEF, 2), 0u);
+    ASSERT_EQ(loadBytes(*book, dir, encodeBook(records)).count, 3u);
+    EXPECT_EQ(lookupBook(*book, 0x0001BEEF, 1), 11u);
+    EXPECT_EQ(lookupBook(*book, 0x0002BEEF, 2), 22u);
+    EXPECT_EQ(lookupBook(*book, 0x0003BEEF, 2), 33u);
+    EXPECT_EQ(lookupBook(*book, 0x0004BEEF, 2), 0u);
 }
 
 TEST(LoadBook, EmptyBookHasNoMessage) {
+    std::unique_ptr<Book> book = freshBook();
     ScratchDir dir;
-    LoadResult result = loadBytes(dir, {'T', 'B', 'K', 0, 0, 0, 0, 0});
+    LoadResult result = loadBytes(*book, dir, {'T', 'B', 'K', 0, 0, 0, 0, 0});
     EXPECT_EQ(result.count, 0u);
     EXPECT_EQ(result.output, "");
 }
 
 TEST(LoadBook, WrongMagicIsACorruptHeader) {
+    std::unique_ptr<Book> book = freshBook();
     ScratchDir dir;
     const Bytes cases[] = {
         {'T', 'B', 'K', 1, 0, 0, 0, 0},
@@ -132,13 +147,14 @@ TEST(LoadBook, WrongMagicIsACorruptHeader) {
         {},
     };
     for (const Bytes& bytes : cases) {
-        LoadResult result = loadBytes(dir, bytes);
+        LoadResult result = loadBytes(*book, dir, bytes);
         EXPECT_EQ(result.count, 0u);
         EXPECT_EQ(result.output, corruptHeader(dir)) << bytes.size() << " bytes";
     }
 }
 
 TEST(LoadBook, ShortFilesKeepTheCompleteRecords) {
+    std::unique_ptr<Book> book = freshBook();
     ScratchDir dir;
     Bytes full = encodeBook(ThreeRecords);
     struct Case {
@@ -158,37 +174,41 @@ TEST(LoadBook, ShortFilesKeepTheCompleteRecords) {
         {"declares 1000, holds nothing", encodeBook({}, 1000), 0},
     };
     for (const Case& c : cases) {
-        LoadResult result = loadBytes(dir, c.bytes);
+        LoadResult result = loadBytes(*book, dir, c.bytes);
         EXPECT_EQ(result.count, c.kept) << c.what;
         EXPECT_EQ(result.output, corruptData(dir)) << c.what;
         for (uint32_t i = 0; i < c.kept; ++i)
-            EXPECT_EQ(lookupBook(ThreeRecords[i].bookKey, ThreeRecords[i].checkKey), ThreeRecords[i].weight) << c.what;
+            EXPECT_EQ(lookupBook(*book, ThreeRecords[i].bookKey, ThreeRecords[i].checkKey), ThreeRecords[i].weight)
+                << c.what;
     }
 }
 
 TEST(LoadBook, AVarintLongerThanFiveBytesIsCorruptData) {
+    std::unique_ptr<Book> book = freshBook();
     ScratchDir dir;
     Bytes bytes = encodeBook({ThreeRecords[0]}, 2);
     // A second record whose delta never ends within five bytes.
     Bytes endless = {0x81, 0x80, 0x80, 0x80, 0x80, 0x00, 1, 2, 3, 4, 1};
     bytes.insert(bytes.end(), endless.begin(), endless.end());
-    LoadResult result = loadBytes(dir, bytes);
+    LoadResult result = loadBytes(*book, dir, bytes);
     EXPECT_EQ(result.count, 1u);
     EXPECT_EQ(result.output, corruptData(dir));
 }
 
 TEST(LoadBook, ReloadingReplacesTheOldBook) {
+    std::unique_ptr<Book> book = freshBook();
     ScratchDir dir;
-    ASSERT_EQ(loadBytes(dir, encodeBook(ThreeRecords)).count, 3u);
+    ASSERT_EQ(loadBytes(*book, dir, encodeBook(ThreeRecords)).count, 3u);
     std::vector<Record> other = {{0x12345678, 9, 4}};
-    ASSERT_EQ(loadBytes(dir, encodeBook(other)).count, 1u);
-    EXPECT_EQ(lookupBook(ThreeRecords[0].bookKey, ThreeRecords[0].checkKey), 0u);
-    EXPECT_EQ(lookupBook(0x12345678, 9), 4u);
+    ASSERT_EQ(loadBytes(*book, dir, encodeBook(other)).count, 1u);
+    EXPECT_EQ(lookupBook(*book, ThreeRecords[0].bookKey, ThreeRecords[0].checkKey), 0u);
+    EXPECT_EQ(lookupBook(*book, 0x12345678, 9), 4u);
 }
 
 // Every prefix of a valid file keeps exactly the records it holds whole;
 // random bytes after a valid header never crash, hang or over-count.
 TEST(LoadBook, TruncatedAndRandomFilesAreSafe) {
+    std::unique_ptr<Book> book = freshBook();
     ScratchDir dir;
     Bytes full = encodeBook(ThreeRecords);
     std::vector<size_t> recordEnds;
@@ -198,7 +218,7 @@ TEST(LoadBook, TruncatedAndRandomFilesAreSafe) {
         Bytes cut(full.begin(), full.begin() + length);
         uint32_t whole = 0;
         while (whole < recordEnds.size() && recordEnds[whole] <= length) ++whole;
-        LoadResult result = loadBytes(dir, cut);
+        LoadResult result = loadBytes(*book, dir, cut);
         EXPECT_EQ(result.count, whole) << "length " << length;
         EXPECT_EQ(result.output, corruptData(dir)) << "length " << length;
     }
@@ -211,10 +231,10 @@ TEST(LoadBook, TruncatedAndRandomFilesAreSafe) {
         if (round % 2 == 0 && size >= 4) {
             bytes[0] = 'T', bytes[1] = 'B', bytes[2] = 'K', bytes[3] = 0;
         }
-        LoadResult result = loadBytes(dir, bytes);
+        LoadResult result = loadBytes(*book, dir, bytes);
         uint32_t mostPossible = size > 8 ? uint32_t((size - 8) / 6) : 0;
         EXPECT_LE(result.count, mostPossible) << "round " << round;
-        EXPECT_EQ(result.count, openingBook.positionCount);
+        EXPECT_EQ(result.count, book->tbk.positionCount);
     }
 }
 
@@ -249,11 +269,19 @@ TEST(ChooseWeighted, ATotalThatWrapsStillChoosesAMove) {
     }
 }
 
-TEST(BookRandom, FoldsThreeDrawsOfRandom) {
+// The book's own generator runs the C library's sequence, so that its
+// choices stay those random() gave, and two books do not share one.
+TEST(BookRandom, FoldsThreeDrawsOfTheLibrarysSequence) {
     srandom(7);
     uint32_t a = uint32_t(random()), b = uint32_t(random()), c = uint32_t(random());
-    srandom(7);
-    EXPECT_EQ(bookRandom(), a ^ (b << 16) ^ (c >> 16));
+    std::unique_ptr<Book> book = freshBook(), other = freshBook();
+    seedBookRandom(*book, 7);
+    seedBookRandom(*other, 7);
+    EXPECT_EQ(bookRandom(*other), a ^ (b << 16) ^ (c >> 16));
+    EXPECT_EQ(bookRandom(*book), a ^ (b << 16) ^ (c >> 16));
+    srandom(1);
+    a = uint32_t(random()), b = uint32_t(random()), c = uint32_t(random());
+    EXPECT_EQ(bookRandom(*freshBook()), a ^ (b << 16) ^ (c >> 16)) << "an unseeded book starts as random() does";
 }
 
 class ProbeBook : public ::testing::Test {
@@ -261,7 +289,7 @@ protected:
     void SetUp() override { engine = enginetest::makeEngine(); }
 
     void loadRecords(const std::vector<Record>& records) {
-        ASSERT_EQ(loadBytes(dir, encodeBook(records)).count, records.size());
+        ASSERT_EQ(loadBytes(*book, dir, encodeBook(records)).count, records.size());
     }
 
     MoveList legalMoves() {
@@ -289,12 +317,13 @@ protected:
 
     ScratchDir dir;
     enginetest::EnginePtr engine;
+    std::unique_ptr<Book> book = freshBook();
 };
 
 TEST_F(ProbeBook, EmptyBookGivesNoMove) {
     loadRecords({});
     MoveList list = legalMoves();
-    EXPECT_EQ(probeBook(engine->gameBoard, list), -1);
+    EXPECT_EQ(probeBook(*book, engine->gameBoard, list), -1);
 }
 
 TEST_F(ProbeBook, TheOnlyBookMoveIsChosenWhateverTheRandomValues) {
@@ -304,13 +333,13 @@ TEST_F(ProbeBook, TheOnlyBookMoveIsChosenWhateverTheRandomValues) {
     MoveList list = legalMoves();
     int nf3 = indexOf(list, "g1f3");
     for (unsigned seed = 1; seed <= 50; ++seed) {
-        srandom(seed);
-        EXPECT_EQ(probeBook(engine->gameBoard, list), nf3) << "seed " << seed;
+        seedBookRandom(*book, seed);
+        EXPECT_EQ(probeBook(*book, engine->gameBoard, list), nf3) << "seed " << seed;
     }
     // The position is not in the book for the other side's move order.
     ASSERT_TRUE(enginetest::play(*engine, "b1c3"));
     MoveList replies = legalMoves();
-    EXPECT_EQ(probeBook(engine->gameBoard, replies), -1);
+    EXPECT_EQ(probeBook(*book, engine->gameBoard, replies), -1);
 }
 
 TEST_F(ProbeBook, LeavesTheBoardAsItWas) {
@@ -319,7 +348,7 @@ TEST_F(ProbeBook, LeavesTheBoardAsItWas) {
     initBoard(before);
     copyPosition(before, engine->gameBoard);
     MoveList list = legalMoves();
-    int chosen = probeBook(engine->gameBoard, list);
+    int chosen = probeBook(*book, engine->gameBoard, list);
     EXPECT_TRUE(chosen == indexOf(list, "e2e4") || chosen == indexOf(list, "d2d4"));
     EXPECT_EQ(engine->gameBoard.key, before.key);
     EXPECT_EQ(engine->gameBoard.pawnKey, before.pawnKey);
@@ -332,10 +361,10 @@ TEST_F(ProbeBook, ChoosesInProportionToTheWeights) {
     loadRecords({recordOf("1.e4", 1), recordOf("1.d4", 3)});
     MoveList list = legalMoves();
     int e4 = indexOf(list, "e2e4"), d4 = indexOf(list, "d2d4");
-    srandom(99);
+    seedBookRandom(*book, 99);
     int e4Count = 0, d4Count = 0;
     for (int i = 0; i < 4000; ++i) {
-        int chosen = probeBook(engine->gameBoard, list);
+        int chosen = probeBook(*book, engine->gameBoard, list);
         ASSERT_TRUE(chosen == e4 || chosen == d4) << chosen;
         (chosen == e4 ? e4Count : d4Count)++;
     }
@@ -360,7 +389,7 @@ TEST_F(ProbeBook, ServesTheFirstThirtyMovesOnly) {
         ASSERT_TRUE(enginetest::setPosition(*engine, c.fen)) << c.fen;
         loadRecords({after(c.move, 10)});
         MoveList list = legalMoves();
-        EXPECT_EQ(probeBook(engine->gameBoard, list), c.served ? indexOf(list, c.move) : -1) << c.fen;
+        EXPECT_EQ(probeBook(*book, engine->gameBoard, list), c.served ? indexOf(list, c.move) : -1) << c.fen;
     }
 }
 
@@ -368,5 +397,5 @@ TEST_F(ProbeBook, EmptyMoveListGivesNoMove) {
     loadRecords({{1, 2, 3}});
     MoveList none;
     none.count = 0;
-    EXPECT_EQ(probeBook(engine->gameBoard, none), -1);
+    EXPECT_EQ(probeBook(*book, engine->gameBoard, none), -1);
 }

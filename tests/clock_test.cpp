@@ -150,3 +150,47 @@ TEST(Clock, ElapsedMillisecondsCountFromTheStartTime) {
     EXPECT_GE(later, 1500);
     EXPECT_LT(later, 1500 + 60000);
 }
+
+namespace {
+
+// A clock the test moves by hand; each reading may also jump by `step`.
+struct HandClock {
+    static int64_t now;
+    static int64_t step;
+    static int64_t read() {
+        now += step;
+        return now;
+    }
+};
+int64_t HandClock::now = 0;
+int64_t HandClock::step = 0;
+
+}  // namespace
+
+TEST(SearchClockTest, TheSearchReadsTheClockTheEngineHolds) {
+    EnginePtr engine = makeEngine();
+    engine->clock = HandClock::read;
+    HandClock::now = int64_t(1) << 40;
+    HandClock::step = 0;
+    setStartTimeNow(*engine);
+    HandClock::now += 1234;
+    EXPECT_EQ(elapsedMs(*engine), 1234);
+}
+
+// A clock that races ahead ends the search at its first look, however deep
+// it was allowed to go; one that stands still lets the depth limit end it.
+TEST(SearchClockTest, OnlyTheHeldClockDecidesWhenTheBudgetIsSpent) {
+    struct Case {
+        int64_t step;
+        bool reachesDepth;
+    };
+    for (const Case& c : {Case{0, true}, Case{int64_t(1) << 20, false}}) {
+        EnginePtr engine = makeEngine();
+        engine->clock = HandClock::read;
+        HandClock::now = 0;
+        HandClock::step = c.step;
+        engine->maxDepth = 6;
+        searchPosition(*engine, nullptr);
+        EXPECT_EQ(engine->nodeCount > 20000, c.reachesDepth) << c.step << " nodes " << engine->nodeCount;
+    }
+}

@@ -1,7 +1,7 @@
-// The command tables in process: what each command changes, and which
-// commands are held back while a search or a ponder search runs. Lines are
-// handed in through pendingLine, which the interpreter takes before it
-// would read standard input.
+// The command tables in process, each test on a fresh session: what each
+// command changes, and which commands are held back while a search or a
+// ponder search runs. Lines are handed in as the held line, which the
+// interpreter takes before it would read its input.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,62 +9,52 @@
 #include <string>
 
 #include "notation/notation.h"
-#include "driver/driver.h"
+#include "driver/session.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 class Commands : public testing::Test {
 protected:
-    // One engine for the whole program, as in the engine itself; every
-    // suite derived from this one shares it.
-    static void SetUpTestSuite() {
-        if (engine != nullptr) return;
-        engine = new SearchEngine;
-        initEngine(*engine);
-    }
-
+    // A fresh session for every test, as the program makes one for its run.
     void SetUp() override {
-        newGame(*engine, nullptr);
+        session = makeSession();
+        ASSERT_NE(session, nullptr);
+        engine = session->engine;
         engine->xboardMode = true;  // no prompt between the commands
         engine->maxDepth = 86;
-        engine->pollCallback = pollInput;
-        resetDriverState(driverState);
-        resetTimeControl(timeControl);
     }
 
-    void TearDown() override { driverState.pendingLine[0] = 0; }
-
-    static bool run(const char* line) {
-        strcpy(driverState.pendingLine, line);
-        return handleCommand(*engine);
+    bool run(const char* line) {
+        deferLine(session->deferred, line);
+        return handleCommand(*session);
     }
 
-    static std::string runQuietly(const char* line, bool* result = nullptr) {
+    std::string runQuietly(const char* line, bool* result = nullptr) {
         testing::internal::CaptureStdout();
         bool returned = run(line);
         if (result != nullptr) *result = returned;
         return testing::internal::GetCapturedStdout();
     }
 
-    static void play(const char* text) {
+    void play(const char* text) {
         Move move;
         ASSERT_EQ(parseMove(engine->gameBoard, move, text), 0) << text;
         ASSERT_TRUE(playMove(*engine, move));
     }
 
     // The line stops the search and is kept whole, the game untouched.
-    static void expectDeferred(SearchState state, const char* line, uint32_t gameMoves) {
-        driverState.searchState = state;
+    void expectDeferred(SearchState state, const char* line, uint32_t gameMoves) {
+        session->state.searchState = state;
         EXPECT_TRUE(run(line)) << line;
-        EXPECT_STREQ(driverState.pendingLine, line);
+        EXPECT_STREQ(session->deferred.text, line);
         EXPECT_EQ(engine->gameMoveCount, gameMoves) << line;
-        driverState.pendingLine[0] = 0;
+        session->deferred.length = 0;
     }
 
-    static SearchEngine* engine;
+    SessionPtr session;
+    SearchEngine* engine = nullptr;
 };
-
-SearchEngine* Commands::engine = nullptr;
 
 struct ClockCase {
     const char* lines[2];
@@ -96,16 +86,16 @@ constexpr ClockCase ClockCases[] = {
 
 TEST_F(Commands, ClockSettings) {
     for (const ClockCase& c : ClockCases) {
-        resetTimeControl(timeControl);
+        resetTimeControl(session->timeControl);
         for (const char* line : c.lines) {
             if (*line == 0) continue;
             EXPECT_FALSE(run(line)) << line;
         }
-        EXPECT_EQ(timeControl.movesPerSession, c.movesPerSession) << c.lines[0];
-        EXPECT_EQ(timeControl.clock, c.clock) << c.lines[0];
-        EXPECT_EQ(timeControl.increment, c.increment) << c.lines[0];
-        EXPECT_EQ(timeControl.fixedTime, c.fixedTime) << c.lines[0];
-        EXPECT_EQ(timeControl.opponentClock, c.opponentClock) << c.lines[0];
+        EXPECT_EQ(session->timeControl.movesPerSession, c.movesPerSession) << c.lines[0];
+        EXPECT_EQ(session->timeControl.clock, c.clock) << c.lines[0];
+        EXPECT_EQ(session->timeControl.increment, c.increment) << c.lines[0];
+        EXPECT_EQ(session->timeControl.fixedTime, c.fixedTime) << c.lines[0];
+        EXPECT_EQ(session->timeControl.opponentClock, c.opponentClock) << c.lines[0];
     }
 }
 
@@ -125,11 +115,11 @@ TEST_F(Commands, SwitchesAndResults) {
     EXPECT_FALSE(run("?"));
     EXPECT_TRUE(run("go"));
     EXPECT_FALSE(run("force"));
-    EXPECT_TRUE(driverState.forceMode);
+    EXPECT_TRUE(session->state.forceMode);
     EXPECT_FALSE(run("playother"));
-    EXPECT_FALSE(driverState.forceMode);
+    EXPECT_FALSE(session->state.forceMode);
     EXPECT_FALSE(run("draw"));
-    EXPECT_TRUE(driverState.drawOffered);
+    EXPECT_TRUE(session->state.drawOffered);
     EXPECT_FALSE(run("post"));
     EXPECT_TRUE(engine->postThinking);
     EXPECT_FALSE(run("nopost"));
@@ -137,23 +127,23 @@ TEST_F(Commands, SwitchesAndResults) {
 
     EXPECT_FALSE(run("hard"));
     EXPECT_TRUE(run("analyze"));
-    EXPECT_TRUE(driverState.analyzeMode);
-    EXPECT_FALSE(driverState.ponderEnabled);
+    EXPECT_TRUE(session->state.analyzeMode);
+    EXPECT_FALSE(session->state.ponderEnabled);
     EXPECT_EQ(engine->pollCallback, pollInput);  // an analysis reads input like any search
     EXPECT_FALSE(run("exit"));
-    EXPECT_FALSE(driverState.analyzeMode);
-    EXPECT_TRUE(driverState.forceMode);
+    EXPECT_FALSE(session->state.analyzeMode);
+    EXPECT_TRUE(session->state.forceMode);
 }
 
 TEST_F(Commands, NewClearsTheDrawState) {
     play("e4");
-    driverState.drawOffered = true;
-    driverState.zeroScoreCount = 3;
+    session->state.drawOffered = true;
+    session->state.zeroScoreCount = 3;
     EXPECT_FALSE(run("new"));
     EXPECT_EQ(engine->gameMoveCount, 0u);
     EXPECT_EQ(engine->gameBoard.key, StartKey);
-    EXPECT_FALSE(driverState.drawOffered);
-    EXPECT_EQ(driverState.zeroScoreCount, 0u);
+    EXPECT_FALSE(session->state.drawOffered);
+    EXPECT_EQ(session->state.zeroScoreCount, 0u);
 }
 
 TEST_F(Commands, TakeBacks) {
@@ -212,22 +202,22 @@ TEST_F(Commands, GameCommandsWaitForTheSearch) {
         "new", "perft 3", "remove", "undo", "setboard 4k3/8/8/8/8/8/4P3/4K3 b - - 0 1", "test positions.txt"};
     play("e4");
     for (const char* line : deferred) expectDeferred(Thinking, line, 1);
-    driverState.searchState = Thinking;
+    session->state.searchState = Thinking;
     EXPECT_TRUE(run("?"));
     bool result = true;
     EXPECT_EQ(runQuietly("e5", &result), "Error (move input while thinking): e5\n");
     EXPECT_FALSE(result);
     EXPECT_EQ(engine->gameMoveCount, 1u);
     EXPECT_FALSE(run("force"));  // switches act at once and the search goes on
-    EXPECT_TRUE(driverState.forceMode);
+    EXPECT_TRUE(session->state.forceMode);
     EXPECT_EQ(runQuietly("ping 4"), "pong 4\n");
 
-    driverState.searchState = Thinking;
+    session->state.searchState = Thinking;
     EXPECT_TRUE(run("undo"));
-    driverState.searchState = Idle;
-    EXPECT_FALSE(handleCommand(*engine));  // runs the kept line
+    session->state.searchState = Idle;
+    EXPECT_FALSE(handleCommand(*session));  // runs the kept line
     EXPECT_EQ(engine->gameMoveCount, 0u);
-    EXPECT_EQ(driverState.pendingLine[0], 0);
+    EXPECT_FALSE(lineDeferred(session->deferred));
 }
 
 // An analysis follows the interface: a change of position stops it so that
@@ -235,34 +225,34 @@ TEST_F(Commands, GameCommandsWaitForTheSearch) {
 // running. Our own search meanwhile finishes its move before analysis begins.
 TEST_F(Commands, WhileAnalysing) {
     play("e4");
-    driverState.analyzeMode = true;
+    session->state.analyzeMode = true;
     const char* deferred[] = {"e5", "undo", "remove", "new", "setboard 4k3/8/8/8/8/8/4P3/4K3 b - - 0 1", "perft 2"};
     for (const char* line : deferred) expectDeferred(Analysing, line, 1);
-    driverState.searchState = Analysing;
+    session->state.searchState = Analysing;
     for (const char* line : {".", "analyze", "go", "?", "hint", "xyz", "e4"}) {
         bool result = true;
         runQuietly(line, &result);
         EXPECT_FALSE(result) << line;
-        EXPECT_EQ(driverState.pendingLine[0], 0) << line;
+        EXPECT_FALSE(lineDeferred(session->deferred)) << line;
     }
     EXPECT_EQ(runQuietly("ping 5"), "pong 5\n");
-    EXPECT_TRUE(driverState.analyzeMode);
+    EXPECT_TRUE(session->state.analyzeMode);
     EXPECT_TRUE(run("exit"));
-    EXPECT_FALSE(driverState.analyzeMode);
-    EXPECT_TRUE(driverState.forceMode);
+    EXPECT_FALSE(session->state.analyzeMode);
+    EXPECT_TRUE(session->state.forceMode);
 
     // Outside a search, a take-back or a new game in analysis mode starts
     // the analysis of the position it leaves.
-    driverState.searchState = Idle;
-    driverState.analyzeMode = true;
+    session->state.searchState = Idle;
+    session->state.analyzeMode = true;
     for (const char* line : {"undo", "new", "remove"}) EXPECT_TRUE(run(line)) << line;
-    driverState.analyzeMode = false;
+    session->state.analyzeMode = false;
     EXPECT_FALSE(run("new"));
 
-    driverState.searchState = Thinking;
+    session->state.searchState = Thinking;
     EXPECT_TRUE(run("analyze"));
-    EXPECT_STREQ(driverState.pendingLine, "analyze");
-    EXPECT_FALSE(driverState.analyzeMode);
+    EXPECT_STREQ(session->deferred.text, "analyze");
+    EXPECT_FALSE(session->state.analyzeMode);
 }
 
 class WhilePondering : public Commands {
@@ -273,14 +263,9 @@ protected:
         play("e4");
         beforePrediction = engine->gameBoard.key;
         play("c5");
-        driverState.ponderMove = engine->gameMoves[engine->gameMoveCount - 1];
-        driverState.searchState = Pondering;
+        session->state.ponderMove = engine->gameMoves[engine->gameMoveCount - 1];
+        session->state.searchState = Pondering;
         afterPrediction = engine->gameBoard.key;
-    }
-
-    void TearDown() override {
-        driverState.searchState = Idle;
-        Commands::TearDown();
     }
 
     uint32_t beforePrediction = 0;
@@ -289,28 +274,28 @@ protected:
 
 TEST_F(WhilePondering, PredictedMoveTurnsIntoTheRealSearch) {
     for (const char* line : {"c5", "c7c5"}) {
-        driverState.searchState = Pondering;
-        driverState.ponderHit = false;
-        timeControl.clock = 30000;
+        session->state.searchState = Pondering;
+        session->state.ponderHit = false;
+        session->timeControl.clock = 30000;
         engine->normalLimitMs = 1 << 30;
         EXPECT_FALSE(run(line)) << line;
-        EXPECT_TRUE(driverState.ponderHit) << line;
-        EXPECT_EQ(driverState.searchState, Thinking);
+        EXPECT_TRUE(session->state.ponderHit) << line;
+        EXPECT_EQ(session->state.searchState, Thinking);
         EXPECT_EQ(engine->normalLimitMs, 10000);  // 300 s / 30
         EXPECT_EQ(engine->gameBoard.key, afterPrediction);
-        EXPECT_EQ(driverState.pendingLine[0], 0);
+        EXPECT_FALSE(lineDeferred(session->deferred));
     }
 }
 
 TEST_F(WhilePondering, AnythingElseStopsIt) {
     for (const char* line : {"e5", "Nf6", "xyz", "new", "printboard", "sd 3", "?", "test positions.txt"}) {
-        driverState.searchState = Pondering;
+        session->state.searchState = Pondering;
         EXPECT_TRUE(run(line)) << line;
-        EXPECT_STREQ(driverState.pendingLine, line);
-        EXPECT_FALSE(driverState.ponderHit);
+        EXPECT_STREQ(session->deferred.text, line);
+        EXPECT_FALSE(session->state.ponderHit);
         EXPECT_EQ(engine->gameBoard.key, afterPrediction) << line;
         EXPECT_EQ(engine->gameMoveCount, 2u);
-        driverState.pendingLine[0] = 0;
+        session->deferred.length = 0;
     }
     EXPECT_EQ(engine->maxDepth, 86u);
 }
@@ -322,11 +307,11 @@ TEST_F(WhilePondering, ClocksAndOffersActAtOnce) {
     EXPECT_FALSE(run("."));
     EXPECT_FALSE(run("hint"));
     EXPECT_EQ(runQuietly("ping 12"), "pong 12\n");
-    EXPECT_EQ(timeControl.clock, 1500);
-    EXPECT_EQ(timeControl.opponentClock, 900);
-    EXPECT_TRUE(driverState.drawOffered);
-    EXPECT_EQ(driverState.pendingLine[0], 0);
-    EXPECT_EQ(driverState.searchState, Pondering);
+    EXPECT_EQ(session->timeControl.clock, 1500);
+    EXPECT_EQ(session->timeControl.opponentClock, 900);
+    EXPECT_TRUE(session->state.drawOffered);
+    EXPECT_FALSE(lineDeferred(session->deferred));
+    EXPECT_EQ(session->state.searchState, Pondering);
 }
 
 TEST(InitialPosition, NeedsKeysPiecesCastlingAndWhiteToMove) {
@@ -358,8 +343,8 @@ struct ScriptedInput {
     static const char* lines[2];
     static int next;
     static bool secondArrived;
-    static bool waiting() { return next == 0 || secondArrived; }
-    static bool readLine(char* line, int size) {
+    static bool waiting(void*) { return next == 0 || secondArrived; }
+    static bool readLine(void*, char* line, int size) {
         if (next == 2) return false;
         snprintf(line, size_t(size), "%s", lines[next++]);
         return true;
@@ -372,19 +357,168 @@ bool ScriptedInput::secondArrived = false;
 class InputSourceTest : public Commands {};
 
 TEST_F(InputSourceTest, FeedsTheInterpreterAndThePoll) {
-    constexpr InputSource scripted{ScriptedInput::waiting, ScriptedInput::readLine};
-    setInputSource(&scripted);
-    EXPECT_TRUE(inputPending());
+    constexpr InputSource scripted{ScriptedInput::waiting, ScriptedInput::readLine, nullptr};
+    setInputSource(*session, &scripted);
+    EXPECT_TRUE(inputPending(*session));
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(pollInput(*engine, 0));
-    EXPECT_FALSE(inputPending());
-    EXPECT_FALSE(pollInput(*engine, 0));  // nothing waiting: nothing read
+    EXPECT_FALSE(pollInput(*engine, engine->pollData));
+    EXPECT_FALSE(inputPending(*session));
+    EXPECT_FALSE(pollInput(*engine, engine->pollData));  // nothing waiting: nothing read
     ScriptedInput::secondArrived = true;
-    EXPECT_FALSE(pollInput(*engine, 0));
+    EXPECT_FALSE(pollInput(*engine, engine->pollData));
     std::string output = testing::internal::GetCapturedStdout();
-    setInputSource(nullptr);
     EXPECT_EQ(output, "pong 1\npong 2\n");
     EXPECT_EQ(ScriptedInput::next, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Lines that are all there at once, then the end of input.
+struct LineList {
+    const char* const* lines;
+    int count;
+    int next;
+};
+
+bool listWaiting(void* context) {
+    return static_cast<LineList*>(context)->next < static_cast<LineList*>(context)->count;
+}
+
+bool listRead(void* context, char* line, int size) {
+    LineList& list = *static_cast<LineList*>(context);
+    if (list.next == list.count) return false;
+    snprintf(line, size_t(size), "%s\n", list.lines[list.next++]);
+    return true;
+}
+
+// "quit" and the end of input end the session, not the process: the command
+// says stop, so that a running search returns at once, and every loop sees
+// the mark. A ponder search holds "quit" back like any other line, and our
+// own search outlives the end of input to announce its move.
+TEST(SessionEnd, QuitAndTheEndOfInput) {
+    struct Case {
+        const char* name;
+        SearchState state;
+        const char* line;  // null: the input has ended
+        bool stops;
+        bool quits;
+    };
+    const Case cases[] = {
+        {"quit when idle", Idle, "quit", true, true},
+        {"quit while thinking", Thinking, "quit", true, true},
+        {"quit while analysing", Analysing, "quit", true, true},
+        {"quit while pondering", Pondering, "quit", true, false},
+        {"end of input when idle", Idle, nullptr, true, true},
+        {"end of input while pondering", Pondering, nullptr, true, true},
+        {"end of input while analysing", Analysing, nullptr, true, true},
+        {"end of input while thinking", Thinking, nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        SessionPtr session = makeSession();
+        const char* lines[] = {c.line};
+        LineList list{lines, c.line != nullptr ? 1 : 0, 0};
+        InputSource source{listWaiting, listRead, &list};
+        setInputSource(*session, &source);
+        // A ponder search always has its predicted move played.
+        SearchEngine& engine = *session->engine;
+        Move predicted;
+        ASSERT_EQ(parseMove(engine.gameBoard, predicted, "e4"), 0);
+        ASSERT_TRUE(playMove(engine, predicted));
+        session->state.ponderMove = engine.gameMoves[0];
+        session->state.searchState = c.state;
+        engine.xboardMode = true;
+        EXPECT_EQ(handleCommand(*session), c.stops) << c.name;
+        EXPECT_EQ(session->quitting, c.quits) << c.name;
+    }
+}
+
+// A search that "quit" stops plays and announces nothing, and the main loop
+// runs no further command after it.
+TEST(SessionEnd, QuitDuringOurSearchAnnouncesNoMove) {
+    SessionPtr session = makeSession();
+    const char* lines[] = {"post", "sd 40", "go", "quit", "ping 1"};
+    LineList list{lines, 5, 0};
+    InputSource source{listWaiting, listRead, &list};
+    setInputSource(*session, &source);
+    session->engine->xboardMode = true;
+    session->timeControl.clock = 1 << 24;  // only the input may end the search
+    testing::internal::CaptureStdout();
+    while (!session->quitting) runOnePass(*session);
+    std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(output.find("move"), std::string::npos) << output;
+    EXPECT_EQ(session->engine->gameMoveCount, 0u);
+    EXPECT_GT(session->engine->nodeCount, 0u);
+    EXPECT_EQ(list.next, 4);
+}
+
+// The same inside a batch of test positions: the line of the position
+// whose analysis quit stopped is the last thing printed.
+TEST(SessionEnd, QuitDuringATestBatchEndsIt) {
+    tempdir::TempDir dir;
+    const std::string positions = dir.file("positions.fen");
+    FILE* file = fopen(positions.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fputs("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3\n", file);
+    fputs("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\n", file);
+    fclose(file);
+    SessionPtr session = makeSession();
+    const std::string test = "test " + positions;
+    const char* lines[] = {test.c_str(), "quit", "ping 1"};
+    LineList list{lines, 3, 0};
+    InputSource source{listWaiting, listRead, &list};
+    setInputSource(*session, &source);
+    session->engine->xboardMode = true;
+    session->engine->maxDepth = 40;
+    session->timeControl.clock = 1 << 24;
+    testing::internal::CaptureStdout();
+    while (!session->quitting) runOnePass(*session);
+    std::string output = testing::internal::GetCapturedStdout();
+    std::string first = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3\n";
+    ASSERT_EQ(output.compare(0, first.size(), first), 0) << output;
+    EXPECT_EQ(output.back(), '\n');
+    EXPECT_EQ(output.find("4k3/8"), std::string::npos) << output;
+    EXPECT_NE(output.substr(output.size() - 2), "\n\n") << "the line that ends an analysis came after quit";
+    EXPECT_EQ(list.next, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Two sessions in one process share nothing: what the commands of one
+// change, the other never sees, as two runs of the program would not.
+TEST(Sessions, ShareNoState) {
+    SessionPtr first = makeSession(), second = makeSession();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const char* lines[] = {"force", "hard", "st 5", "otim 77", "sd 3", "post", "draw", "e4", "undo", "e4", "new"};
+    testing::internal::CaptureStdout();
+    for (const char* line : lines) {
+        deferLine(first->deferred, line);
+        handleCommand(*first);
+    }
+    deferLine(first->deferred, "undo");
+    first->state.searchState = Thinking;
+    handleCommand(*first);  // held back for after the search
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_TRUE(first->state.forceMode);
+    EXPECT_TRUE(first->timeControl.fixedTime);
+    EXPECT_TRUE(lineDeferred(first->deferred));
+    const Session& untouched = *second;
+    EXPECT_FALSE(untouched.state.forceMode || untouched.state.ponderEnabled || untouched.state.drawOffered);
+    EXPECT_EQ(untouched.state.searchState, Idle);
+    EXPECT_FALSE(untouched.timeControl.fixedTime);
+    EXPECT_EQ(untouched.timeControl.clock, 4000);
+    EXPECT_EQ(untouched.timeControl.opponentClock, 4000);
+    EXPECT_EQ(untouched.engine->maxDepth, uint32_t(MaxPly));
+    EXPECT_FALSE(untouched.engine->postThinking);
+    EXPECT_EQ(untouched.engine->gameMoveCount, 0u);
+    EXPECT_FALSE(lineDeferred(untouched.deferred));
+    EXPECT_NE(untouched.engine, first->engine);
+    EXPECT_EQ(untouched.engine->output, &untouched.output);
 }
 
 }  // namespace

@@ -57,23 +57,25 @@ constexpr NumberCase NumberCases[] = {
 };
 
 TEST(ApplySetting, HashValues) {
+    Output output{};
     for (const NumberCase& c : NumberCases) {
         EngineConfig config = defaults();
-        EXPECT_TRUE(applySetting(c.text, config)) << c.text;
+        EXPECT_TRUE(applySetting(c.text, config, output)) << c.text;
         EXPECT_EQ(config.hash, c.hash) << c.text;
     }
 }
 
 TEST(ApplySetting, EveryKeyCaseInsensitive) {
+    Output output{};
     EngineConfig config = defaults();
-    EXPECT_TRUE(applySetting("BookFile=my book.tbk  ", config));
-    EXPECT_TRUE(applySetting("LOGFILE = game.log", config));
-    EXPECT_TRUE(applySetting("pawnhash=8", config));
-    EXPECT_TRUE(applySetting("pruning=yes", config));
-    EXPECT_TRUE(applySetting("resign=off", config));
-    EXPECT_TRUE(applySetting("draw=0", config));
-    EXPECT_TRUE(applySetting("log=ON", config));
-    EXPECT_TRUE(applySetting("useiid=no", config));
+    EXPECT_TRUE(applySetting("BookFile=my book.tbk  ", config, output));
+    EXPECT_TRUE(applySetting("LOGFILE = game.log", config, output));
+    EXPECT_TRUE(applySetting("pawnhash=8", config, output));
+    EXPECT_TRUE(applySetting("pruning=yes", config, output));
+    EXPECT_TRUE(applySetting("resign=off", config, output));
+    EXPECT_TRUE(applySetting("draw=0", config, output));
+    EXPECT_TRUE(applySetting("log=ON", config, output));
+    EXPECT_TRUE(applySetting("useiid=no", config, output));
     EXPECT_STREQ(config.bookfile, "my book.tbk");
     EXPECT_STREQ(config.logfile, "game.log");
     EXPECT_EQ(config.pawnhash, 8u);
@@ -85,46 +87,51 @@ TEST(ApplySetting, EveryKeyCaseInsensitive) {
 }
 
 TEST(ApplySetting, ValueMayBeEmptyOrHoldEquals) {
+    Output output{};
     EngineConfig config = defaults();
-    EXPECT_TRUE(applySetting("bookfile=", config));
+    EXPECT_TRUE(applySetting("bookfile=", config, output));
     EXPECT_STREQ(config.bookfile, "");
-    EXPECT_TRUE(applySetting("logfile=a=b", config));
+    EXPECT_TRUE(applySetting("logfile=a=b", config, output));
     EXPECT_STREQ(config.logfile, "a=b");
-    EXPECT_TRUE(applySetting("log=o", config));
+    EXPECT_TRUE(applySetting("log=o", config, output));
     EXPECT_FALSE(config.log);
 }
 
 TEST(ApplySetting, LastValueWins) {
+    Output output{};
     EngineConfig config = defaults();
-    EXPECT_TRUE(applySetting("hash=8", config));
-    EXPECT_TRUE(applySetting("hash=32", config));
+    EXPECT_TRUE(applySetting("hash=8", config, output));
+    EXPECT_TRUE(applySetting("hash=32", config, output));
     EXPECT_EQ(config.hash, 32u);
 }
 
 TEST(ApplySetting, RefusedTextsChangeNothing) {
+    Output output{};
     const std::string longValue = "bookfile=" + std::string(503, 'x');  // 512 characters
     const char* refused[] = {"foo", "", "hash", "foo=1", "hashx=1", "=64", "hash 64", longValue.c_str()};
     for (const char* text : refused) {
         EngineConfig config = defaults();
-        EXPECT_FALSE(applySetting(text, config)) << text;
+        EXPECT_FALSE(applySetting(text, config, output)) << text;
         EXPECT_STREQ(config.bookfile, "tavrik.tbk");
         EXPECT_EQ(config.hash, 16u);
     }
 }
 
 TEST(ApplySetting, LongestAcceptedText) {
+    Output output{};
     const std::string value(502, 'x');
     const std::string text = "bookfile=" + value;  // 511 characters
     EngineConfig config = defaults();
-    EXPECT_TRUE(applySetting(text.c_str(), config));
+    EXPECT_TRUE(applySetting(text.c_str(), config, output));
     EXPECT_EQ(std::string(config.bookfile), value);
 }
 
 TEST(ApplySetting, UseIIDAnnouncesItsValue) {
+    Output output{};
     EngineConfig config = defaults();
     testing::internal::CaptureStdout();
-    applySetting("useIID=off", config);
-    applySetting("useIID=si", config);
+    applySetting("useIID=off", config, output);
+    applySetting("useIID=si", config, output);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Not using IID\nUsing IID\n");
     EXPECT_TRUE(config.useIID);
 }

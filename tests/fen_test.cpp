@@ -120,10 +120,33 @@ TEST_F(FenTest, EnPassantSquareIsKeptOnlyWhenPlausible) {
     }
 }
 
-TEST_F(FenTest, AdjacentKingsAreReportedOnStandardOutput) {
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(readFen(board, "8/8/8/4k3/4K3/8/8/8 w - - 0 1"), ERROR_INVALID_FEN);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Kings adjacent\n");
+// A position that cannot occur is refused with its reason and nothing
+// printed: the front end decides what to say. A fault of the text itself
+// carries no reason.
+TEST_F(FenTest, ImpossiblePositionsAreRefusedWithTheirReason) {
+    struct Case {
+        const char* fen;
+        PositionFault fault;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"8/8/8/4k3/4K3/8/8/8 w - - 0 1", KingsAdjacent, false},
+        {"8/8/8/8/8/8/8/kK6 b - - 0 1", KingsAdjacent, false},
+        {"4k3/8/8/8/8/8/8/P3K3 w - - 0 1", PawnOnBackRank, false},
+        {"p3k3/8/8/8/8/8/8/4K3 b - - 0 1", PawnOnBackRank, false},
+        {"4k3/8/8/8/8/8/8/4K2r w - - 0 1", PositionSound, true},  // in check with the move: fine
+        {"4k3/8/8/8/8/8/8/4K2r b - - 0 1", SideNotToMoveInCheck, false},
+        {"8/8/8/8/8/8/8/K6k x", PositionSound, false},  // the text is at fault
+        {"8/8/8/8/8/8/8/K7 w", PositionSound, false},
+    };
+    for (const Case& c : cases) {
+        PositionFault fault = PawnOnBackRank;
+        ::testing::internal::CaptureStdout();
+        uint16_t status = readFen(board, c.fen, fault);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << c.fen;
+        EXPECT_EQ(fault, c.fault) << c.fen;
+        EXPECT_EQ(status == 0, c.accepted) << c.fen;
+    }
 }
 
 TEST_F(FenTest, FaultyTextsAreRefusedSilently) {

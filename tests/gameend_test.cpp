@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "driver/driver.h"
+#include "driver/session.h"
 #include "movegen/movegen.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/stdout_capture.h"
@@ -81,16 +81,9 @@ const EndCase EndCases[] = {
 class FinishMove : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine = enginetest::makeEngine();
-        savedState = driverState;
-        savedConfig = engineConfig;
-        savedClock = timeControl;
-        resetDriverState(driverState);
-    }
-    void TearDown() override {
-        driverState = savedState;
-        engineConfig = savedConfig;
-        timeControl = savedClock;
+        session = makeSession();
+        ASSERT_NE(session, nullptr);
+        engine = session->engine;
     }
 
     // The legal moves with the named one first; false when it is not legal.
@@ -106,14 +99,12 @@ protected:
 
     std::string finish(MoveList& list, int score) {
         StdoutCapture capture;
-        finishMove(*engine, list, score);
+        finishMove(*session, list, score);
         return capture.finish();
     }
 
-    enginetest::EnginePtr engine;
-    DriverState savedState;
-    EngineConfig savedConfig;
-    TimeControl savedClock;
+    SessionPtr session;
+    SearchEngine* engine = nullptr;
 };
 
 }  // namespace
@@ -123,16 +114,16 @@ TEST_F(FinishMove, DrawOffersResignationAndTheMove) {
         ASSERT_TRUE(enginetest::setPosition(*engine, c.fen)) << c.what;
         MoveList list;
         ASSERT_TRUE(movesWithFirst(c.move, list)) << c.what;
-        engineConfig.draw = c.drawSetting;
-        engineConfig.resign = c.resignSetting;
-        timeControl.opponentClock = c.opponentClock;
-        driverState.drawOffered = c.offered;
-        driverState.zeroScoreCount = c.zeroBefore;
+        session->config.draw = c.drawSetting;
+        session->config.resign = c.resignSetting;
+        session->timeControl.opponentClock = c.opponentClock;
+        session->state.drawOffered = c.offered;
+        session->state.zeroScoreCount = c.zeroBefore;
         uint16_t plyBefore = engine->gameBoard.plyNumber;
 
         EXPECT_EQ(finish(list, c.score), c.output) << c.what;
-        EXPECT_EQ(driverState.zeroScoreCount, c.zeroAfter) << c.what;
-        EXPECT_FALSE(driverState.drawOffered) << c.what;
+        EXPECT_EQ(session->state.zeroScoreCount, c.zeroAfter) << c.what;
+        EXPECT_FALSE(session->state.drawOffered) << c.what;
         if (c.outcome == Resigned) {
             EXPECT_EQ(engine->gameBoard.key, StartKey) << c.what;
             EXPECT_EQ(engine->gameMoveCount, 0u) << c.what;
@@ -156,19 +147,19 @@ TEST_F(FinishMove, NoLegalMoveAnnouncesTheResult) {
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(enginetest::setPosition(*engine, c.fen)) << c.fen;
-        driverState.drawOffered = true;
-        driverState.zeroScoreCount = 2;
+        session->state.drawOffered = true;
+        session->state.zeroScoreCount = 2;
         MoveList none;
         none.count = 0;
         EXPECT_EQ(finish(none, c.score), c.output) << c.fen;
         EXPECT_EQ(engine->gameMoveCount, 0u);
-        EXPECT_TRUE(driverState.drawOffered);
-        EXPECT_EQ(driverState.zeroScoreCount, 2u);
+        EXPECT_TRUE(session->state.drawOffered);
+        EXPECT_EQ(session->state.zeroScoreCount, 2u);
     }
 }
 
 TEST_F(FinishMove, AnalysisModePlaysSilentlyAndNamesTheMate) {
-    driverState.analyzeMode = true;
+    session->state.analyzeMode = true;
     struct Case {
         const char* fen;
         const char* move;
@@ -208,7 +199,7 @@ TEST_F(FinishMove, FullGameRecordAnnouncesNothingItCannotPlay) {
 // Four drawn searches in a row bring the engine's own offer; the count
 // then starts again.
 TEST_F(FinishMove, RepeatedDrawnScoresOfferADrawEveryFourthMove) {
-    engineConfig.draw = true;
+    session->config.draw = true;
     ASSERT_TRUE(enginetest::setPosition(*engine, "4k2r/8/8/8/8/8/8/4K2R w - - 0 1"));
     std::string output;
     const char* moves[] = {"e1d1", "e8d8", "d1e1", "d8e8", "e1d1", "e8d8", "d1e1", "d8e8"};
@@ -220,5 +211,5 @@ TEST_F(FinishMove, RepeatedDrawnScoresOfferADrawEveryFourthMove) {
     EXPECT_EQ(output,
               "move Kd1\nmove Kd8\nmove Ke1\noffer draw\nmove Ke8\n"
               "move Kd1\nmove Kd8\nmove Ke1\noffer draw\nmove Ke8\n");
-    EXPECT_EQ(driverState.zeroScoreCount, 0u);
+    EXPECT_EQ(session->state.zeroScoreCount, 0u);
 }

@@ -25,7 +25,8 @@ TEST(InitEngine, StartsAsTheDriverExpects) {
     EXPECT_EQ(engine->shortLimitMs, 1000);
     EXPECT_EQ(engine->extendedLimitMs, 1000);
     EXPECT_FALSE(engine->postThinking || engine->xboardMode || engine->futilityPruning);
-    EXPECT_EQ(engine->logStream, nullptr);
+    EXPECT_EQ(engine->output, nullptr);
+    EXPECT_EQ(engine->clock, nullptr);
     EXPECT_EQ(engine->pollCallback, nullptr);
     EXPECT_EQ(engine->historyCount, 0u);
     EXPECT_EQ(engine->gameMoveCount, 0u);

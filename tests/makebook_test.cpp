@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,9 @@ using booktest::writeText;
 namespace {
 
 std::string runMakeBook(const std::string& name) {
+    Output output{};
     StdoutCapture capture;
-    makeBook(name.c_str());
+    makeBook(name.c_str(), output);
     return capture.finish();
 }
 
@@ -38,6 +40,8 @@ bool sameRecord(const Record& a, const Record& b) {
 }  // namespace
 
 TEST(MakeBook, OneLineGivesOneRecordInExactBytes) {
+    std::unique_ptr<Book> book(new Book());
+    Output output{};
     ScratchDir dir;
     std::string text = dir.file("games.txt");
     writeText(text, "1234  1.e4 c5 2.Nf3\n");
@@ -60,8 +64,8 @@ TEST(MakeBook, OneLineGivesOneRecordInExactBytes) {
     EXPECT_EQ(after.bookKey, ~board.key);
 
     StdoutCapture capture;
-    EXPECT_EQ(loadBook(dir.file("games.tbk").c_str()), 1u);
-    EXPECT_EQ(lookupBook(after.bookKey, after.checkKey), 1234u);
+    EXPECT_EQ(loadBook(*book, dir.file("games.tbk").c_str(), output), 1u);
+    EXPECT_EQ(lookupBook(*book, after.bookKey, after.checkKey), 1234u);
 }
 
 TEST(MakeBook, WeightsAndDeltasUseVarints) {
@@ -111,6 +115,8 @@ TEST(MakeBook, SkipsLinesWithoutAPositionAndReportsBadOnes) {
 }
 
 TEST(MakeBook, RecordsAreSortedAndDuplicatesKept) {
+    std::unique_ptr<Book> book(new Book());
+    Output output{};
     ScratchDir dir;
     std::string text = dir.file("sorted.txt");
     writeText(text,
@@ -127,9 +133,9 @@ TEST(MakeBook, RecordsAreSortedAndDuplicatesKept) {
         return a.weight < b.weight;
     }));
     StdoutCapture capture;
-    ASSERT_EQ(loadBook(dir.file("sorted.tbk").c_str()), 6u);
+    ASSERT_EQ(loadBook(*book, dir.file("sorted.tbk").c_str(), output), 6u);
     Record transposed = recordOf("1.d4 d5 2.Nf3", 0);
-    EXPECT_EQ(lookupBook(transposed.bookKey, transposed.checkKey), 9u);
+    EXPECT_EQ(lookupBook(*book, transposed.bookKey, transposed.checkKey), 9u);
 }
 
 TEST(MakeBook, EmptyTextGivesAnEmptyBook) {
@@ -216,6 +222,8 @@ TEST(MakeBook, WritesTheBookOfANameWithoutExtension) {
 // More positions than the record array holds: the first MaxBookRecords are
 // kept and written, and the cut is reported.
 TEST(MakeBook, StopsCollectingAtTheRecordLimit) {
+    std::unique_ptr<Book> book(new Book());
+    Output quiet{};
     ScratchDir dir;
     std::string text = dir.file("big.txt");
     {
@@ -234,13 +242,15 @@ TEST(MakeBook, StopsCollectingAtTheRecordLimit) {
                   "# Wrote 1048576 positions to " +
                   dir.file("big.tbk") + "\n");
     StdoutCapture capture;
-    EXPECT_EQ(loadBook(dir.file("big.tbk").c_str()), MaxBookRecords);
+    EXPECT_EQ(loadBook(*book, dir.file("big.tbk").c_str(), quiet), MaxBookRecords);
     Record e4 = recordOf("1.e4", 2);
-    EXPECT_EQ(lookupBook(e4.bookKey, e4.checkKey), 0u);
+    EXPECT_EQ(lookupBook(*book, e4.bookKey, e4.checkKey), 0u);
 }
 
 // The book text shipped with the engine: every line must parse.
 TEST(DefaultBook, EveryLineOfTheShippedTextParses) {
+    std::unique_ptr<Book> book(new Book());
+    Output quiet{};
     ScratchDir dir;
     std::string source = std::string(TAVRIK_SOURCE_DIR) + "/book/openings.txt";
     Bytes text = readFile(source);
@@ -258,9 +268,9 @@ TEST(DefaultBook, EveryLineOfTheShippedTextParses) {
     EXPECT_NE(output.find("# Read " + std::to_string(positions) + " positions"), std::string::npos) << output;
 
     StdoutCapture capture;
-    ASSERT_EQ(loadBook(dir.file("openings.tbk").c_str()), positions);
+    ASSERT_EQ(loadBook(*book, dir.file("openings.tbk").c_str(), quiet), positions);
     for (const char* line : {"1.e4", "1.d4", "1.e4 c5", "1.e4 e5 2.Nf3 Nc6 3.Bb5", "1.d4 Nf6 2.c4 e6 3.Nc3 Bb4"}) {
         Record record = recordOf(line, 0);
-        EXPECT_GT(lookupBook(record.bookKey, record.checkKey), 0u) << line;
+        EXPECT_GT(lookupBook(*book, record.bookKey, record.checkKey), 0u) << line;
     }
 }

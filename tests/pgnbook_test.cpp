@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,9 +134,10 @@ struct Built {
 };
 
 Built buildBook(const ScratchDir& dir, const std::string& name, const std::string& text) {
+    Output output{};
     writeText(dir.file(name), text);
     StdoutCapture capture;
-    makeBook(dir.file(name).c_str());
+    makeBook(dir.file(name).c_str(), output);
     Built built{capture.finish(), {}};
     std::vector<Record> records;
     EXPECT_TRUE(decodeBook(readFile(dir.file("games.tbk")), records));
@@ -167,16 +169,18 @@ TEST(PgnBook, CountsEveryGamePositionOnceWithAnyLineEnds) {
 
 // The position after 1.e4 is in three games, after 1.e4 e5 2.Nf3 in two.
 TEST(PgnBook, TheBuiltBookLoadsAndWeighsByGames) {
+    std::unique_ptr<Book> book(new Book());
+    Output output{};
     ScratchDir dir;
     Built built = buildBook(dir, "games.PGN", Games);
     StdoutCapture capture;
-    EXPECT_EQ(loadBook(dir.file("games.tbk").c_str()), built.counts.size());
+    EXPECT_EQ(loadBook(*book, dir.file("games.tbk").c_str(), output), built.counts.size());
     EXPECT_EQ(capture.finish(), "");
     Record e4 = booktest::recordOf("1.e4", 0), nf3 = booktest::recordOf("1.e4 e5 2.Nf3", 0);
-    EXPECT_EQ(lookupBook(e4.bookKey, e4.checkKey), 3u);
-    EXPECT_EQ(lookupBook(nf3.bookKey, nf3.checkKey), 2u);
+    EXPECT_EQ(lookupBook(*book, e4.bookKey, e4.checkKey), 3u);
+    EXPECT_EQ(lookupBook(*book, nf3.bookKey, nf3.checkKey), 2u);
     Record d4 = booktest::recordOf("1.d4", 0);  // only in the skipped game
-    EXPECT_EQ(lookupBook(d4.bookKey, d4.checkKey), 0u);
+    EXPECT_EQ(lookupBook(*book, d4.bookKey, d4.checkKey), 0u);
 }
 
 TEST(PgnBook, RepeatedPositionsCountOncePerGameAndOnlyTheFirstThirtyMoves) {
@@ -225,6 +229,7 @@ TEST(PgnBook, BadGamesAreNamedAndTheRestIsKept) {
 // The reader takes its input in pieces of any size: one byte at a time
 // gives what the whole text at once gives.
 TEST(PgnBook, ReadsTextInPiecesOfAnySize) {
+    Output messages{};
     struct Collected {
         std::vector<std::pair<uint32_t, uint32_t>> games;  // number, positions
     };
@@ -235,10 +240,10 @@ TEST(PgnBook, ReadsTextInPiecesOfAnySize) {
     Collected whole, bytewise;
     StdoutCapture capture;
     PgnReader* reader = new PgnReader;
-    startPgn(*reader, sink, &whole);
+    startPgn(*reader, sink, &whole, messages);
     feedPgn(*reader, text.data(), text.size());
     finishPgn(*reader);
-    startPgn(*reader, sink, &bytewise);
+    startPgn(*reader, sink, &bytewise, messages);
     for (char c : text) feedPgn(*reader, &c, 1);
     finishPgn(*reader);
     delete reader;
@@ -249,9 +254,9 @@ TEST(PgnBook, ReadsTextInPiecesOfAnySize) {
     EXPECT_EQ(output, std::string(SkipMessage) + SkipMessage);
 
     StdoutCapture again;
-    EXPECT_EQ(countPgnPositions(text.data(), text.size()),
+    EXPECT_EQ(countPgnPositions(text.data(), text.size(), messages),
               expectedCounts(GoodGames, sizeof GoodGames / sizeof GoodGames[0]).size());
-    EXPECT_EQ(countPgnPositions("", 0), 0u);
+    EXPECT_EQ(countPgnPositions("", 0, messages), 0u);
 }
 
 TEST(PgnBook, MergingAddsWeightsOfEqualKeysUpToTheLimit) {
@@ -273,6 +278,7 @@ TEST(PgnBook, MergingAddsWeightsOfEqualKeysUpToTheLimit) {
 // put in at random, fed in random pieces) never crashes or hangs the
 // reader, and no game hands on more positions than the book's moves allow.
 TEST(PgnBook, DamagedTextIsReadSafely) {
+    Output messages{};
     struct Check {
         static void game(void*, const PgnGame& game) { EXPECT_LE(game.count, 2u * 30u); }
     };
@@ -290,7 +296,7 @@ TEST(PgnBook, DamagedTextIsReadSafely) {
             default: text[at] = char(rng());
             }
         }
-        startPgn(*reader, Check::game, nullptr);
+        startPgn(*reader, Check::game, nullptr, messages);
         for (size_t at = 0; at < text.size();) {
             size_t piece = std::min<size_t>(1 + rng() % 50, text.size() - at);
             feedPgn(*reader, text.data() + at, piece);
@@ -306,6 +312,7 @@ TEST(PgnBook, DamagedTextIsReadSafely) {
 // once merging no longer frees enough of it, the book is full, the games
 // from there on are left out, and what was collected is written whole.
 TEST(PgnBook, AFullBookIsReportedAndWrittenAsFarAsItGoes) {
+    Output messages{};
     std::mt19937 rng(30);
     std::string text;
     constexpr int GameCount = 18000;
@@ -328,7 +335,7 @@ TEST(PgnBook, AFullBookIsReportedAndWrittenAsFarAsItGoes) {
     ScratchDir dir;
     writeText(dir.file("random.pgn"), text);
     StdoutCapture capture;
-    makeBook(dir.file("random.pgn").c_str());
+    makeBook(dir.file("random.pgn").c_str(), messages);
     std::string output = capture.finish();
     EXPECT_TRUE(contains(output, "# Book full: positions from game ")) << output;
     EXPECT_FALSE(contains(output, "# Skipped")) << output.substr(0, 500);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -81,11 +82,15 @@ struct LoadResult {
     std::string output;
 };
 
-LoadResult loadBin(const ScratchDir& dir, const Bytes& bytes, const std::string& name = "book.bin") {
+// Each test loads into a book of its own.
+std::unique_ptr<Book> freshBook() { return std::unique_ptr<Book>(new Book()); }
+
+LoadResult loadBin(Book& book, const ScratchDir& dir, const Bytes& bytes, const std::string& name = "book.bin") {
     std::string path = dir.file(name);
     writeFile(path, bytes);
+    Output output{};
     StdoutCapture capture;
-    uint32_t count = loadBook(path.c_str());
+    uint32_t count = loadBook(book, path.c_str(), output);
     return LoadResult{count, capture.finish()};
 }
 
@@ -97,10 +102,10 @@ MoveList legalMoves(Board& board) {
 
 // The book's weight for each legal move, by coordinates; moves it does not
 // hold are left out.
-std::map<std::string, uint32_t> weightsOf(Board& board) {
+std::map<std::string, uint32_t> weightsOf(const Book& book, Board& board) {
     MoveList list = legalMoves(board);
     uint32_t weights[MaxMoves];
-    bookWeights(board, list, weights);
+    bookWeights(book, board, list, weights);
     std::map<std::string, uint32_t> out;
     for (uint32_t i = 0; i < list.count; ++i)
         if (weights[i] != 0) out[movetest::coordinateText(list.moves[i])] = weights[i];
@@ -192,6 +197,8 @@ TEST(PolyglotKey, EnPassantCountsOnlyWithAPawnBeside) {
 // position's key, and between them the games must reach every key the book
 // holds (castling both ways, promotions, en passant included).
 TEST(PolyglotBook, ReadsWhatDebiansToolWrote) {
+    std::unique_ptr<Book> book = freshBook();
+    Output output{};
     std::string data = std::string(TAVRIK_SOURCE_DIR) + "/tests/data/";
     Bytes bytes = readFile(data + "polyglot_games.bin");
     auto entries = decodeBookFile(bytes);
@@ -200,7 +207,7 @@ TEST(PolyglotBook, ReadsWhatDebiansToolWrote) {
     for (const auto& entry : entries) bookKeys.insert(entry.first);
 
     StdoutCapture capture;
-    ASSERT_EQ(loadBook((data + "polyglot_games.bin").c_str()), bookKeys.size());
+    ASSERT_EQ(loadBook(*book, (data + "polyglot_games.bin").c_str(), output), bookKeys.size());
     EXPECT_EQ(capture.finish(), "");
 
     auto games = gamesOf(data + "polyglot_games.pgn");
@@ -214,7 +221,7 @@ TEST(PolyglotBook, ReadsWhatDebiansToolWrote) {
             std::map<std::string, uint32_t> expected;
             for (const auto& entry : entries)
                 if (entry.first == key) expected[entry.second.first] += entry.second.second;
-            EXPECT_EQ(weightsOf(board), expected) << "game " << game + 1 << " before " << san;
+            EXPECT_EQ(weightsOf(*book, board), expected) << "game " << game + 1 << " before " << san;
             Move move;
             ASSERT_EQ(parseMove(board, move, san.c_str()), 0) << san;
             makeMove(board, move);
@@ -224,6 +231,8 @@ TEST(PolyglotBook, ReadsWhatDebiansToolWrote) {
 }
 
 TEST(PolyglotBook, DecodesCastlingPromotionsAndSkipsWhatIsNotLegal) {
+    std::unique_ptr<Book> book = freshBook();
+    Output output{};
     ScratchDir dir;
     Board board;
     ASSERT_EQ(movetest::loadPosition(board, "r3k2r/1P6/8/8/8/8/8/R3K2R w KQkq - 0 1"), 0);
@@ -239,29 +248,33 @@ TEST(PolyglotBook, DecodesCastlingPromotionsAndSkipsWhatIsNotLegal) {
         {key, moveCode("a1a8"), 2},
         {key, moveCode("a1a8"), 3},  // one move twice: the weights add
     };
-    ASSERT_EQ(loadBin(dir, encodeEntries(entries)).count, 1u);
+    ASSERT_EQ(loadBin(*book, dir, encodeEntries(entries)).count, 1u);
     std::map<std::string, uint32_t> expected = {{"e1g1", 5}, {"e1c1", 6}, {"b7a8n", 7}, {"b7b8q", 8}, {"a1a8", 5}};
-    EXPECT_EQ(weightsOf(board), expected);
+    EXPECT_EQ(weightsOf(*book, board), expected);
 
     // Without the right, e1h1 names no legal move.
     ASSERT_EQ(movetest::loadPosition(board, "r3k2r/1P6/8/8/8/8/8/R3K2R w Qkq - 0 1"), 0);
-    ASSERT_EQ(loadBin(dir, encodeEntries({{polyglotKey(board), moveCode("e1h1"), 5}})).count, 1u);
-    EXPECT_TRUE(weightsOf(board).empty());
+    ASSERT_EQ(loadBin(*book, dir, encodeEntries({{polyglotKey(board), moveCode("e1h1"), 5}})).count, 1u);
+    EXPECT_TRUE(weightsOf(*book, board).empty());
 }
 
 TEST(PolyglotBook, CountsDistinctKeysAndFindsEachAmongMany) {
+    std::unique_ptr<Book> book = freshBook();
+    Output output{};
     ScratchDir dir;
     std::vector<Entry> entries;
     for (uint64_t key = 1; key <= 3000; ++key)
         for (int move = 0; move < int(key % 3) + 1; ++move) entries.push_back({key * 0x9E3779B97F4A7C15ULL, 0, 1});
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
-    LoadResult result = loadBin(dir, encodeEntries(entries));
+    LoadResult result = loadBin(*book, dir, encodeEntries(entries));
     EXPECT_EQ(result.count, 3000u);
     EXPECT_EQ(result.output, "");
-    EXPECT_EQ(polyglotBook.entryCount, entries.size());
+    EXPECT_EQ(book->polyglot.entryCount, entries.size());
 }
 
 TEST(PolyglotBook, BrokenFilesKeepTheEntriesBeforeTheFault) {
+    std::unique_ptr<Book> book = freshBook();
+    Output output{};
     ScratchDir dir;
     std::vector<Entry> sorted = {{10, 1, 1}, {20, 2, 1}, {20, 3, 1}, {30, 4, 1}};
     Bytes whole = encodeEntries(sorted);
@@ -285,52 +298,57 @@ TEST(PolyglotBook, BrokenFilesKeepTheEntriesBeforeTheFault) {
         {"out of order", encodeEntries(unsorted), 2, 2, true},
     };
     for (const Case& c : cases) {
-        LoadResult result = loadBin(dir, c.bytes);
+        LoadResult result = loadBin(*book, dir, c.bytes);
         EXPECT_EQ(result.count, c.positions) << c.what;
-        EXPECT_EQ(polyglotBook.entryCount, c.entries) << c.what;
+        EXPECT_EQ(book->polyglot.entryCount, c.entries) << c.what;
         EXPECT_EQ(result.output,
                   c.corrupt ? "# Opening book file (" + dir.file("book.bin") + ") has corrupt data.\n" : "")
             << c.what;
         // The bytes entry point reads the same bytes the same way.
         StdoutCapture capture;
-        EXPECT_EQ(loadPolyglotBytes("mem", c.bytes.data(), c.bytes.size()), c.positions) << c.what;
-        EXPECT_EQ(polyglotBook.entryCount, c.entries) << c.what;
+        EXPECT_EQ(loadPolyglotBytes(*book, "mem", c.bytes.data(), c.bytes.size(), output), c.positions) << c.what;
+        EXPECT_EQ(book->polyglot.entryCount, c.entries) << c.what;
         EXPECT_EQ(capture.finish(), c.corrupt ? "# Opening book file (mem) has corrupt data.\n" : "") << c.what;
     }
 }
 
 TEST(PolyglotBook, OnlyBinNamesAreReadAsPolyglot) {
+    std::unique_ptr<Book> book = freshBook();
+    Output output{};
     ScratchDir dir;
     Bytes bytes = encodeEntries({{polyglotKey(movetest::startBoard()), moveCode("e2e4"), 1}});
-    EXPECT_EQ(loadBin(dir, bytes, "book.BIN").count, 1u);
-    EXPECT_EQ(loadBin(dir, bytes, "book.bin").count, 1u);
+    EXPECT_EQ(loadBin(*book, dir, bytes, "book.BIN").count, 1u);
+    EXPECT_EQ(loadBin(*book, dir, bytes, "book.bin").count, 1u);
     // Any other name is a TBK file, and these bytes are not one.
-    LoadResult other = loadBin(dir, bytes, "book.bin.tbk");
+    LoadResult other = loadBin(*book, dir, bytes, "book.bin.tbk");
     EXPECT_EQ(other.count, 0u);
     EXPECT_EQ(other.output, "# Opening book file (" + dir.file("book.bin.tbk") + ") has a corrupt header.\n");
-    EXPECT_EQ(polyglotBook.entryCount, 0u);
+    EXPECT_EQ(book->polyglot.entryCount, 0u);
     EXPECT_FALSE(isPolyglotName("bin"));
     EXPECT_FALSE(isPolyglotName("books.bin/tavrik.tbk"));
     EXPECT_TRUE(isPolyglotName("dir.x/performance.bin"));
-    EXPECT_EQ(loadBook(dir.file("absent.bin").c_str()), 0u);
+    EXPECT_EQ(loadBook(*book, dir.file("absent.bin").c_str(), output), 0u);
 }
 
 // The same rules as a TBK book: the first thirty moves only, a weighted
 // random choice, moves the position does not allow never chosen.
 TEST(PolyglotBook, ProbeChoosesByWeightInTheFirstThirtyMoves) {
+    std::unique_ptr<Book> book = freshBook();
+    Output output{};
     ScratchDir dir;
     enginetest::EnginePtr engine = enginetest::makeEngine();
     uint64_t start = polyglotKey(engine->gameBoard);
-    ASSERT_EQ(loadBin(dir, encodeEntries({{start, moveCode("d2d4"), 3},
-                                          {start, moveCode("e2e4"), 1},
-                                          {start, moveCode("e2e5"), 60000}}))
-                  .count,
-              1u);
+    ASSERT_EQ(
+        loadBin(*book, dir,
+                encodeEntries(
+                    {{start, moveCode("d2d4"), 3}, {start, moveCode("e2e4"), 1}, {start, moveCode("e2e5"), 60000}}))
+            .count,
+        1u);
     MoveList list = legalMoves(engine->gameBoard);
     int counts[2] = {0, 0};
-    srandom(5);
+    seedBookRandom(*book, 5);
     for (int i = 0; i < 4000; ++i) {
-        int chosen = probeBook(engine->gameBoard, list);
+        int chosen = probeBook(*book, engine->gameBoard, list);
         ASSERT_GE(chosen, 0);
         std::string text = movetest::coordinateText(list.moves[chosen]);
         ASSERT_TRUE(text == "d2d4" || text == "e2e4") << text;
@@ -342,9 +360,10 @@ TEST(PolyglotBook, ProbeChoosesByWeightInTheFirstThirtyMoves) {
     const char* late[] = {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 30", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 31"};
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(enginetest::setPosition(*engine, late[i]));
-        ASSERT_EQ(loadBin(dir, encodeEntries({{polyglotKey(engine->gameBoard), moveCode("e2e4"), 1}})).count, 1u);
+        ASSERT_EQ(loadBin(*book, dir, encodeEntries({{polyglotKey(engine->gameBoard), moveCode("e2e4"), 1}})).count,
+                  1u);
         MoveList moves = legalMoves(engine->gameBoard);
-        int chosen = probeBook(engine->gameBoard, moves);
+        int chosen = probeBook(*book, engine->gameBoard, moves);
         EXPECT_EQ(chosen >= 0, i == 0) << late[i];
     }
 }

@@ -75,6 +75,13 @@ const ReplyCase ReplyCases[] = {
     {"IllegalFenAtTerminal",
      {"force", "setboard 8/8/8 w - - 0 1"},
      Prompt + Prompt + "Illegal FEN position.\n" + Prompt},
+    // Adjacent kings are named on a line of their own before the refusal.
+    {"AdjacentKingsInXboard",
+     {"xboard", "force", "setboard 8/8/8/8/8/8/8/kK6 w - - 0 1"},
+     Prompt + "\nfeature done=0\nKings adjacent\ntellusererror Illegal FEN position.\n"},
+    {"AdjacentKingsAtTerminal",
+     {"force", "setboard 8/8/8/8/8/8/8/kK6 w - - 0 1"},
+     Prompt + Prompt + "Kings adjacent\nIllegal FEN position.\n" + Prompt},
     {"QuitEndsAtOnce", {"quit", "ping 1"}, Prompt},
 };
 

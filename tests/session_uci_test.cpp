@@ -428,6 +428,25 @@ TEST_P(UciBadInput, IsReportedAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, UciBadInput, testing::ValuesIn(BadInputCases), casename::CaseName());
 
+// Why a position is refused reaches the interface too, but only in lines a
+// UCI interface reads: a bare "Kings adjacent" would break the protocol.
+TEST(UciInput, ARefusedPositionIsToldInInfoStringsOnly) {
+    const char* refused[] = {"8/8/8/8/8/8/8/kK6 w - - 0 1", "4k3/8/8/8/8/8/8/P3K3 w - - 0 1"};
+    for (const char* fen : refused) {
+        SessionResult result = runUciLines({std::string("position fen ") + fen, "isready"});
+        expectCleanExit(result);
+        std::string told = afterUciOk(result.output);
+        for (const std::string& line : splitLines(told)) {
+            if (line == "readyok" || line.empty()) continue;
+            EXPECT_EQ(line.compare(0, 12, "info string "), 0) << line;
+        }
+        EXPECT_TRUE(contains(told, std::string("info string illegal FEN, position unchanged: ") + fen + "\n")) << told;
+    }
+    SessionResult kings = runUciLines({"position fen 8/8/8/8/8/8/8/kK6 w - - 0 1"});
+    EXPECT_TRUE(contains(afterUciOk(kings.output), "info string Kings adjacent\ninfo string illegal FEN"))
+        << kings.output;
+}
+
 TEST(UciInput, UnknownWordsAreSkippedAndOddLinesSurvived) {
     std::string binary("is\x01\xff\x80 ready\t\r", 13);
     SessionResult result =

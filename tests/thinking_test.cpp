@@ -138,7 +138,9 @@ TEST_F(ThinkingTest, AnEmptyLineStillEnds) {
 TEST_F(ThinkingTest, TheLogGetsTheSameText) {
     std::FILE* log = std::tmpfile();
     ASSERT_NE(log, nullptr);
-    engine->logStream = log;
+    Output output{};
+    output.log = log;
+    engine->output = &output;
     setLine({"d2d4", "g8f6"});
     std::string line = print(6, -12, "++");
     std::rewind(log);

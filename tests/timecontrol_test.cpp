@@ -51,36 +51,29 @@ const BudgetCase BudgetCases[] = {
 
 TEST(AllocateTime, BudgetsFollowTheTimeControl) {
     enginetest::EnginePtr engine = enginetest::makeEngine();
-    TimeControl saved = timeControl;
     for (const BudgetCase& c : BudgetCases) {
-        timeControl = c.tc;
         engine->gameBoard.plyNumber = uint16_t(c.plyNumber);
-        allocateTime(*engine);
+        allocateTime(*engine, c.tc);
         EXPECT_EQ(engine->shortLimitMs, c.shortMs) << c.what;
         EXPECT_EQ(engine->normalLimitMs, c.normalMs) << c.what;
         EXPECT_EQ(engine->extendedLimitMs, c.extendedMs) << c.what;
     }
-    timeControl = saved;
 }
 
 TEST(AllocateTime, AbsurdSettingsNeitherTrapNorDivideByZero) {
     enginetest::EnginePtr engine = enginetest::makeEngine();
-    TimeControl saved = timeControl;
     const TimeControl cases[] = {
         {-1, 30000, 4000, 0, false},     {-40, 30000, 4000, 0, false},     {1, 30000, 4000, 0, false},
         {0, 2147483647, 4000, 0, false}, {0, -2147483647, 4000, 0, false}, {0, 30000, 4000, 2147483647, false},
         {0, 30000, 4000, -5, false},     {0, -214748360, 4000, 5, false},  {0, 214748364, 4000, 2147483, false},
     };
     for (const TimeControl& tc : cases) {
-        timeControl = tc;
         engine->gameBoard.plyNumber = 301;
-        allocateTime(*engine);
+        allocateTime(*engine, tc);
     }
     // A one-move period leaves every move the whole usable time.
-    timeControl = {1, 30000, 4000, 0, false};
-    allocateTime(*engine);
+    allocateTime(*engine, TimeControl{1, 30000, 4000, 0, false});
     EXPECT_EQ(engine->normalLimitMs, 295000);
-    timeControl = saved;
 }
 
 TEST(ResetTimeControl, RestoresTheStartValues) {

@@ -73,18 +73,18 @@ bool isGoKeyword(const char* token) {
 }
 
 // Reads the moves after "searchmoves"; returns where the next keyword starts.
-const char* readSearchMoves(Board& board, const char* token, GoRequest& request) {
+const char* readSearchMoves(Session& session, Board& board, const char* token, GoRequest& request) {
     for (; *token != 0 && !isGoKeyword(token); token = skipBlanks(tokenEnd(token))) {
         Move move;
         if (readCoordinates(board, token, move) && request.searchMoveCount < uint32_t(MaxMoves))
             request.searchMoves[request.searchMoveCount++] = move;
         else
-            uciInfoString("searchmoves: %.20s is not a legal move here", tokenText(token).c_str());
+            uciInfoString(session, "searchmoves: %.20s is not a legal move here", tokenText(token).c_str());
     }
     return token;
 }
 
-void readGo(Board& board, const char* arguments, GoRequest& request) {
+void readGo(Session& session, Board& board, const char* arguments, GoRequest& request) {
     const char* token = skipBlanks(arguments);
     while (*token != 0) {
         const char* next = skipBlanks(tokenEnd(token));
@@ -93,7 +93,7 @@ void readGo(Board& board, const char* arguments, GoRequest& request) {
         else if (tokenIs(token, "ponder"))
             request.ponder = true;
         else if (tokenIs(token, "searchmoves"))
-            next = readSearchMoves(board, next, request);
+            next = readSearchMoves(session, board, next, request);
         for (int field = 0; field < int(sizeof NumberFields / sizeof NumberFields[0]); ++field) {
             if (!tokenIs(token, NumberFields[field].name)) continue;
             int64_t number = 0;
@@ -101,7 +101,7 @@ void readGo(Board& board, const char* arguments, GoRequest& request) {
                 storeNumber(request, field, number);
                 next = skipBlanks(tokenEnd(next));
             } else {
-                uciInfoString("go: %s needs a number", NumberFields[field].name);
+                uciInfoString(session, "go: %s needs a number", NumberFields[field].name);
             }
         }
         token = next;
@@ -148,7 +148,8 @@ void setGoBudgets(SearchEngine& engine, const GoRequest& request) {
 
 // The reply to ponder on is the second move of the line the search that
 // chose the move left, when it is legal there.
-void sendBestMove(SearchEngine& engine, const Move& best, bool searched) {
+void sendBestMove(Session& session, const Move& best, bool searched) {
+    SearchEngine& engine = *session.engine;
     char text[6];
     writeCoordinates(best, text);
     const PvLine& line = engine.pvTable[0];
@@ -163,22 +164,26 @@ void sendBestMove(SearchEngine& engine, const Move& best, bool searched) {
         unmakeMove(board, first);
     }
     if (!predicted) {
-        printProtocol("bestmove %s\n", text);
+        printProtocol(session.output, "bestmove %s\n", text);
         return;
     }
     char replyText[6];
     writeCoordinates(reply, replyText);
-    printProtocol("bestmove %s ponder %s\n", text, replyText);
+    printProtocol(session.output, "bestmove %s ponder %s\n", text, replyText);
 }
 
-void answerWithoutMove(SearchEngine& engine) {
-    waitForRelease(engine);
-    printProtocol(isInCheck(engine.gameBoard) ? "info depth 0 score mate 0\n" : "info depth 0 score cp 0\n");
-    printProtocol("bestmove 0000\n");
+void answerWithoutMove(Session& session) {
+    SearchEngine& engine = *session.engine;
+    waitForRelease(session);
+    if (session.quitting) return;
+    printProtocol(session.output,
+                  isInCheck(engine.gameBoard) ? "info depth 0 score mate 0\n" : "info depth 0 score cp 0\n");
+    printProtocol(session.output, "bestmove 0000\n");
 }
 
-void searchAndAnswer(SearchEngine& engine, MoveList& moves) {
-    const GoRequest& request = uciSearch.request;
+void searchAndAnswer(Session& session, MoveList& moves) {
+    SearchEngine& engine = *session.engine;
+    const GoRequest& request = session.uci.search.request;
     setGoBudgets(engine, request);
     uint32_t depthLimit = engine.maxDepth;
     if (request.depth != 0 && request.depth < engine.maxDepth) engine.maxDepth = request.depth;
@@ -187,49 +192,55 @@ void searchAndAnswer(SearchEngine& engine, MoveList& moves) {
     searchPosition(engine, &moves);
     engine.maxDepth = depthLimit;
     engine.nodeLimit = 0;
-    waitForRelease(engine);
-    writeFinalInfo(engine);
-    sendBestMove(engine, moves.moves[0], true);
+    waitForRelease(session);
+    if (session.quitting) return;
+    writeFinalInfo(session);
+    sendBestMove(session, moves.moves[0], true);
 }
 
 }  // namespace
 
-void answerPonderHit(SearchEngine& engine) {
-    uciSearch.pondering = false;
-    uciSearch.holdBestMove = uciSearch.request.infinite;
-    uciSearch.request.ponder = false;
-    setGoBudgets(engine, uciSearch.request);
+void answerPonderHit(Session& session) {
+    UciSearch& search = session.uci.search;
+    search.pondering = false;
+    search.holdBestMove = search.request.infinite;
+    search.request.ponder = false;
+    setGoBudgets(*session.engine, search.request);
 }
 
-void runGo(SearchEngine& engine, const char* arguments) {
-    GoRequest& request = uciSearch.request;
+void runGo(Session& session, const char* arguments) {
+    SearchEngine& engine = *session.engine;
+    UciSearch& search = session.uci.search;
+    GoRequest& request = search.request;
     request = GoRequest{};
-    readGo(engine.gameBoard, arguments, request);
+    readGo(session, engine.gameBoard, arguments, request);
     MoveList moves;
     generateMoves(engine.gameBoard, &moves, AllPieceTypes, GenAll, true);
     keepSearchMoves(moves, request);
 
-    uciSearch.running = true;
-    uciSearch.holdBestMove = request.infinite || request.ponder;
-    uciSearch.pondering = request.ponder;
-    uciSearch.mateFound = false;
-    uciSearch.completedDepth = 0;
-    uciSearch.completedScore = 0;
+    search.running = true;
+    search.holdBestMove = request.infinite || request.ponder;
+    search.pondering = request.ponder;
+    search.mateFound = false;
+    search.completedDepth = 0;
+    search.completedScore = 0;
     // A request for a move in a game may be answered without a search; an
     // analysis, a ponder search or a restricted one may not.
-    bool gameMove = !request.infinite && !request.ponder && request.searchMoveCount == 0 && !uciOptions.analyseMode;
+    bool gameMove =
+        !request.infinite && !request.ponder && request.searchMoveCount == 0 && !session.uci.options.analyseMode;
     int bookIndex = -1;
     if (moves.count == 0) {
-        answerWithoutMove(engine);
+        answerWithoutMove(session);
     } else if (gameMove && moves.count == 1) {
-        sendBestMove(engine, moves.moves[0], false);
-    } else if (gameMove && uciOptions.ownBook && (bookIndex = probeBook(engine.gameBoard, moves)) >= 0) {
-        uciInfoString("book move");
-        sendBestMove(engine, moves.moves[bookIndex], false);
+        sendBestMove(session, moves.moves[0], false);
+    } else if (gameMove && session.uci.options.ownBook &&
+               (bookIndex = probeBook(session.book, engine.gameBoard, moves)) >= 0) {
+        uciInfoString(session, "book move");
+        sendBestMove(session, moves.moves[bookIndex], false);
     } else {
-        searchAndAnswer(engine, moves);
+        searchAndAnswer(session, moves);
     }
-    uciSearch.running = false;
-    uciSearch.pondering = false;
-    uciSearch.holdBestMove = false;
+    search.running = false;
+    search.pondering = false;
+    search.holdBestMove = false;
 }

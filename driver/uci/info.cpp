@@ -70,24 +70,26 @@ void sendInfo(SearchEngine& engine, uint32_t depth, const int* score, const char
                               (unsigned long long)nodes, (unsigned long long)nps, elapsed < 0 ? 0 : elapsed,
                               hashfull(engine)));
     appendPv(engine, text, sizeof text, length);
-    printProtocol("%s\n", text);
+    printProtocol(*engine.output, "%s\n", text);
 }
 
 }  // namespace
 
 void writeInfoLine(SearchEngine& engine, int depth, int score, const char* marker) {
     if (strcmp(marker, ">>>") == 0) {
-        uciSearch.completedDepth = uint32_t(depth);
-        uciSearch.completedScore = score;
-        int32_t mate = uciSearch.request.mateMoves;
-        if (mate > 0 && score >= MateValue - (2 * mate - 1)) uciSearch.mateFound = true;
+        UciSearch& search = sessionOf(engine).uci.search;
+        search.completedDepth = uint32_t(depth);
+        search.completedScore = score;
+        int32_t mate = search.request.mateMoves;
+        if (mate > 0 && score >= MateValue - (2 * mate - 1)) search.mateFound = true;
     }
     // An aspiration window that failed gives only a bound.
     const char* bound = strcmp(marker, "++") == 0 ? " lowerbound" : strcmp(marker, "--") == 0 ? " upperbound" : "";
     sendInfo(engine, uint32_t(depth), &score, bound);
 }
 
-void writeFinalInfo(SearchEngine& engine) {
-    bool completed = uciSearch.completedDepth > 0;
-    sendInfo(engine, uciSearch.completedDepth, completed ? &uciSearch.completedScore : nullptr, "");
+void writeFinalInfo(Session& session) {
+    const UciSearch& search = session.uci.search;
+    bool completed = search.completedDepth > 0;
+    sendInfo(*session.engine, search.completedDepth, completed ? &search.completedScore : nullptr, "");
 }

@@ -7,72 +7,71 @@
 #include "driver/xboard/commands.h"
 #include "driver/uci/internal.h"
 
-UciOptions uciOptions{true, false, false};
-UciSearch uciSearch{};
-
 namespace {
 
-// Room for a "position" line of the longest game the record can hold.
-constexpr size_t MaxUciLineLength = 256 * 1024;
-
-bool runUciCommand(SearchEngine& engine, const char*) {
-    answerUci(engine);
+bool runUciCommand(Session& session, const char*) {
+    answerUci(session);
     return false;
 }
 
-bool answerReady(SearchEngine&, const char*) {
-    printProtocol("readyok\n");
+bool answerReady(Session& session, const char*) {
+    printProtocol(session.output, "readyok\n");
     return false;
 }
 
-bool ignoreCommand(SearchEngine&, const char*) { return false; }
+bool ignoreCommand(Session&, const char*) { return false; }
 
 // A game may not change under a running search: the line waits for the
 // "bestmove", and the search is stopped so that it comes at once.
-bool deferUntilBestMove(const char* line) {
-    uciSearch.deferredLine = line;
-    uciSearch.holdBestMove = false;
+bool deferUntilBestMove(Session& session, const char* line) {
+    deferLine(session.deferred, line);
+    session.uci.search.holdBestMove = false;
     return true;
 }
 
-bool runSetOption(SearchEngine& engine, const char* arguments) {
-    if (uciSearch.running)
-        uciInfoString("setoption is not taken while searching");
+bool runSetOption(Session& session, const char* arguments) {
+    if (session.uci.search.running)
+        uciInfoString(session, "setoption is not taken while searching");
     else
-        setOption(engine, arguments);
+        setOption(session, arguments);
     return false;
 }
 
-bool startNewGame(SearchEngine& engine, const char*) {
+bool startNewGame(Session& session, const char*) {
+    SearchEngine& engine = *session.engine;
     newGame(engine, nullptr);
-    forgetGameStart();
+    forgetGameStart(session);
     return false;
 }
 
-bool runPosition(SearchEngine& engine, const char* arguments) {
-    setPosition(engine, arguments);
+bool runPosition(Session& session, const char* arguments) {
+    setPosition(session, arguments);
     return false;
 }
 
-bool startGo(SearchEngine& engine, const char* arguments) {
-    runGo(engine, arguments);
+bool startGo(Session& session, const char* arguments) {
+    runGo(session, arguments);
     return false;
 }
 
-bool stop(SearchEngine&, const char*) {
-    if (!uciSearch.running) return false;
-    uciSearch.holdBestMove = false;
+bool stop(Session& session, const char*) {
+    if (!session.uci.search.running) return false;
+    session.uci.search.holdBestMove = false;
     return true;
 }
 
-bool ponderHit(SearchEngine& engine, const char*) {
-    if (uciSearch.running && uciSearch.pondering) answerPonderHit(engine);
+bool ponderHit(Session& session, const char*) {
+    if (session.uci.search.running && session.uci.search.pondering) answerPonderHit(session);
     return false;
 }
 
-bool quit(SearchEngine&, const char*) { quitProgram(); }
+// The session ends here; main closes the log and leaves.
+bool quit(Session& session, const char*) {
+    session.quitting = true;
+    return true;
+}
 
-using UciHandler = bool (*)(SearchEngine& engine, const char* arguments);
+using UciHandler = bool (*)(Session& session, const char* arguments);
 
 struct UciCommand {
     const char* name;
@@ -100,10 +99,11 @@ const UciCommand* findUciCommand(const char* token) {
     return nullptr;
 }
 
-bool readUciLine(std::string& line) {
+bool readUciLine(Session& session, std::string& line) {
     bool cut = false;
-    if (!readWholeInputLine(line, MaxUciLineLength, cut)) return false;
-    if (cut) uciInfoString("line longer than %u characters: the rest is ignored", unsigned(MaxUciLineLength));
+    if (!readWholeInputLine(session, line, MaxCommandLineLength, cut)) return false;
+    if (cut)
+        uciInfoString(session, "line longer than %u characters: the rest is ignored", unsigned(MaxCommandLineLength));
     return true;
 }
 
@@ -111,16 +111,17 @@ bool readUciLine(std::string& line) {
 // waits. Once input has ended nobody can send "stop", so a search that
 // waits for one ends there.
 bool pollUci(SearchEngine& engine, intptr_t) {
-    if (uciSearch.mateFound) return true;
-    if (!inputReadable()) return false;
+    Session& session = sessionOf(engine);
+    if (session.uci.search.mateFound) return true;
+    if (!inputReadable(session)) return false;
     std::string line;
-    if (!readUciLine(line)) {
-        uciSearch.inputGone = true;
-        bool waiting = uciSearch.holdBestMove;
-        uciSearch.holdBestMove = false;
+    if (!readUciLine(session, line)) {
+        session.uci.search.inputGone = true;
+        bool waiting = session.uci.search.holdBestMove;
+        session.uci.search.holdBestMove = false;
         return waiting;
     }
-    return handleUciLine(engine, line.c_str());
+    return handleUciLine(session, line.c_str());
 }
 
 }  // namespace
@@ -139,7 +140,7 @@ std::string tokenText(const char* token) { return std::string(token, size_t(toke
 
 // The text may quote what the interface sent; control and other bytes
 // outside printable ASCII are shown as '?' so that the line stays one line.
-void uciInfoString(const char* format, ...) {
+void uciInfoString(Session& session, const char* format, ...) {
     char text[LineBufferSize];
     va_list args;
     va_start(args, format);
@@ -147,7 +148,7 @@ void uciInfoString(const char* format, ...) {
     va_end(args);
     for (char* c = text; *c != 0; ++c)
         if (static_cast<unsigned char>(*c) < 0x20 || static_cast<unsigned char>(*c) > 0x7e) *c = '?';
-    printProtocol("info string %s\n", text);
+    printProtocol(session.output, "info string %s\n", text);
 }
 
 bool isUciGreeting(const char* line) {
@@ -155,53 +156,58 @@ bool isUciGreeting(const char* line) {
     return tokenIs(text, "uci") && *skipBlanks(tokenEnd(text)) == 0;
 }
 
-void enterUciMode(SearchEngine& engine) {
-    setMessageMode(InfoStringMessages);
+void enterUciMode(Session& session) {
+    SearchEngine& engine = *session.engine;
+    setMessageMode(session.output, InfoStringMessages);
     engine.xboardMode = false;
     engine.postThinking = true;
     engine.thinkingCallback = writeInfoLine;
     engine.pollCallback = pollUci;
-    engine.pollData = 0;
+    engine.pollData = reinterpret_cast<intptr_t>(&session);
 }
 
 // The protocol asks that unknown words be skipped and the rest of the line
 // tried: "joho debug on" still switches debug on.
-bool handleUciLine(SearchEngine& engine, const char* line) {
+bool handleUciLine(Session& session, const char* line) {
     const char* token = skipBlanks(line);
     const UciCommand* command = nullptr;
     while (*token != 0 && (command = findUciCommand(token)) == nullptr) token = skipBlanks(tokenEnd(token));
     if (command == nullptr) {
-        if (*skipBlanks(line) != 0) uciInfoString("unknown command: %.200s", skipBlanks(line));
+        if (*skipBlanks(line) != 0) uciInfoString(session, "unknown command: %.200s", skipBlanks(line));
         return false;
     }
-    if (command->waitsForSearch && uciSearch.running) return deferUntilBestMove(token);
-    return command->handler(engine, skipBlanks(tokenEnd(token)));
+    if (command->waitsForSearch && session.uci.search.running) return deferUntilBestMove(session, token);
+    return command->handler(session, skipBlanks(tokenEnd(token)));
 }
 
-void runUci(SearchEngine& engine) {
-    enterUciMode(engine);
+void runUci(Session& session) {
+    enterUciMode(session);
+    UciSearch& search = session.uci.search;
     std::string line;
-    for (;;) {
-        if (!uciSearch.deferredLine.empty()) {
-            line.swap(uciSearch.deferredLine);
-            uciSearch.deferredLine.clear();
-        } else if (!readUciLine(line)) {
-            quitProgram();
-        }
-        handleUciLine(engine, line.c_str());
-        if (uciSearch.inputGone && uciSearch.deferredLine.empty()) quitProgram();
+    while (!session.quitting) {
+        if (!takeDeferredLine(session.deferred, line) && !readUciLine(session, line)) return;
+        handleUciLine(session, line.c_str());
+        if (search.inputGone && !lineDeferred(session.deferred)) return;
     }
 }
 
 // Used by the go command while a finished search must still wait for
 // "stop" or "ponderhit"; every other line is answered as during a search.
-void waitForRelease(SearchEngine& engine) {
+void waitForRelease(Session& session) {
+    UciSearch& search = session.uci.search;
     std::string line;
-    while (uciSearch.holdBestMove) {
-        if (!readUciLine(line)) {
-            uciSearch.inputGone = true;
+    while (search.holdBestMove && !session.quitting) {
+        if (!readUciLine(session, line)) {
+            search.inputGone = true;
             return;
         }
-        handleUciLine(engine, line.c_str());
+        handleUciLine(session, line.c_str());
     }
+}
+
+void resetUciSession(UciSession& uci) {
+    uci.options = UciOptions{true, false, false};
+    uci.search = UciSearch{};
+    uci.gameStart = GameStart{false, std::string()};
+    uci.bookLoaded = false;
 }

@@ -21,7 +21,7 @@ struct OptionValue {
     bool given;
 };
 
-using OptionSetter = bool (*)(SearchEngine& engine, const OptionValue& value);
+using OptionSetter = bool (*)(Session& session, const OptionValue& value);
 
 struct UciOption {
     const char* name;
@@ -55,64 +55,71 @@ using TableResizer = void (*)(SearchEngine& engine, uint64_t kilobytes);
 
 // The setting keeps the size asked for, as start-up does; the entry count
 // tells what could be had.
-bool resizeTable(SearchEngine& engine, const OptionValue& value, uint32_t& setting, TableResizer resize,
-                 const char* label, const uint32_t& entryCount) {
+bool resizeTable(Session& session, const OptionValue& value, uint32_t& setting, TableResizer resize, const char* label,
+                 const uint32_t& entryCount) {
     uint32_t megabytes = 0;
     if (!readMegabytes(value, megabytes)) return false;
     setting = megabytes;
-    resize(engine, uint64_t(megabytes) * 1024);
-    uciInfoString("%s hash table size: %u MB = %u entries.", label, megabytes, entryCount);
+    resize(*session.engine, uint64_t(megabytes) * 1024);
+    uciInfoString(session, "%s hash table size: %u MB = %u entries.", label, megabytes, entryCount);
     return true;
 }
 
-bool setHash(SearchEngine& engine, const OptionValue& value) {
-    return resizeTable(engine, value, engineConfig.hash, resizeTransTable, "Main", engine.transTable.entryCount);
+bool setHash(Session& session, const OptionValue& value) {
+    SearchEngine& engine = *session.engine;
+    return resizeTable(session, value, session.config.hash, resizeTransTable, "Main", engine.transTable.entryCount);
 }
 
-bool setPawnHash(SearchEngine& engine, const OptionValue& value) {
-    return resizeTable(engine, value, engineConfig.pawnhash, resizePawnTable, "Pawn", engine.pawnTable.entryCount);
+bool setPawnHash(Session& session, const OptionValue& value) {
+    SearchEngine& engine = *session.engine;
+    return resizeTable(session, value, session.config.pawnhash, resizePawnTable, "Pawn", engine.pawnTable.entryCount);
 }
 
 // Tables come back from allocation empty.
-bool clearHash(SearchEngine& engine, const OptionValue&) {
-    resizeTransTable(engine, uint64_t(engineConfig.hash) * 1024);
-    resizePawnTable(engine, uint64_t(engineConfig.pawnhash) * 1024);
+bool clearHash(Session& session, const OptionValue&) {
+    SearchEngine& engine = *session.engine;
+    resizeTransTable(engine, uint64_t(session.config.hash) * 1024);
+    resizePawnTable(engine, uint64_t(session.config.pawnhash) * 1024);
     return true;
 }
 
-bool setPonder(SearchEngine&, const OptionValue& value) { return readCheck(value, uciOptions.ponder); }
+bool setPonder(Session& session, const OptionValue& value) { return readCheck(value, session.uci.options.ponder); }
 
-bool setOwnBook(SearchEngine&, const OptionValue& value) { return readCheck(value, uciOptions.ownBook); }
+bool setOwnBook(Session& session, const OptionValue& value) { return readCheck(value, session.uci.options.ownBook); }
 
-bool setAnalyseMode(SearchEngine&, const OptionValue& value) { return readCheck(value, uciOptions.analyseMode); }
+bool setAnalyseMode(Session& session, const OptionValue& value) {
+    return readCheck(value, session.uci.options.analyseMode);
+}
 
-bool setPruning(SearchEngine& engine, const OptionValue& value) {
-    if (!readCheck(value, engineConfig.pruning)) return false;
-    engine.futilityPruning = engineConfig.pruning;
+bool setPruning(Session& session, const OptionValue& value) {
+    SearchEngine& engine = *session.engine;
+    if (!readCheck(value, session.config.pruning)) return false;
+    engine.futilityPruning = session.config.pruning;
     return true;
 }
 
-bool setUseIid(SearchEngine& engine, const OptionValue& value) {
-    if (!readCheck(value, engineConfig.useIID)) return false;
-    engine.useIID = engineConfig.useIID;
+bool setUseIid(Session& session, const OptionValue& value) {
+    SearchEngine& engine = *session.engine;
+    if (!readCheck(value, session.config.useIID)) return false;
+    engine.useIID = session.config.useIID;
     return true;
 }
 
 // Found and loaded as start-up does for the bookfile setting, so the option
 // takes every kind of book the setting takes.
-void loadBookFile() {
+void loadBookFile(Session& session) {
     char found[PATH_MAX];
-    const char* book = locateBook(engineConfig.bookfile, found, sizeof found);
-    uint32_t positions = loadBook(book);
-    uciInfoString("Opening book (%s): %u positions.", book, positions);
+    const char* book = locateBook(session.config.bookfile, found, sizeof found);
+    uint32_t positions = loadBook(session.book, book, session.output);
+    uciInfoString(session, "Opening book (%s): %u positions.", book, positions);
 }
 
 // An empty name, or the protocol's "<empty>", means no book.
-bool setBookFile(SearchEngine&, const OptionValue& value) {
+bool setBookFile(Session& session, const OptionValue& value) {
     const char* name = strcmp(value.text, "<empty>") == 0 ? "" : value.text;
-    if (strlen(name) >= sizeof engineConfig.bookfile) return false;
-    strcpy(engineConfig.bookfile, name);
-    loadBookFile();
+    if (strlen(name) >= sizeof session.config.bookfile) return false;
+    strcpy(session.config.bookfile, name);
+    loadBookFile(session);
     return true;
 }
 
@@ -130,19 +137,21 @@ constexpr UciOption UciOptionTable[] = {
 
 uint32_t shownMegabytes(uint32_t megabytes) { return megabytes > MaxTableMegabytes ? MaxTableMegabytes : megabytes; }
 
-void announceOptions() {
-    printProtocol("option name Hash type spin default %u min 0 max %u\n", shownMegabytes(engineConfig.hash),
-                  MaxTableMegabytes);
-    printProtocol("option name PawnHash type spin default %u min 0 max %u\n", shownMegabytes(engineConfig.pawnhash),
-                  MaxTableMegabytes);
-    printProtocol("option name Clear Hash type button\n");
-    printProtocol("option name Ponder type check default %s\n", checkText(uciOptions.ponder));
-    printProtocol("option name OwnBook type check default %s\n", checkText(uciOptions.ownBook));
-    printProtocol("option name BookFile type string default %s\n",
-                  engineConfig.bookfile[0] != 0 ? engineConfig.bookfile : "<empty>");
-    printProtocol("option name Pruning type check default %s\n", checkText(engineConfig.pruning));
-    printProtocol("option name UseIID type check default %s\n", checkText(engineConfig.useIID));
-    printProtocol("option name UCI_AnalyseMode type check default %s\n", checkText(uciOptions.analyseMode));
+void announceOptions(Session& session) {
+    printProtocol(session.output, "option name Hash type spin default %u min 0 max %u\n",
+                  shownMegabytes(session.config.hash), MaxTableMegabytes);
+    printProtocol(session.output, "option name PawnHash type spin default %u min 0 max %u\n",
+                  shownMegabytes(session.config.pawnhash), MaxTableMegabytes);
+    printProtocol(session.output, "option name Clear Hash type button\n");
+    printProtocol(session.output, "option name Ponder type check default %s\n", checkText(session.uci.options.ponder));
+    printProtocol(session.output, "option name OwnBook type check default %s\n",
+                  checkText(session.uci.options.ownBook));
+    printProtocol(session.output, "option name BookFile type string default %s\n",
+                  session.config.bookfile[0] != 0 ? session.config.bookfile : "<empty>");
+    printProtocol(session.output, "option name Pruning type check default %s\n", checkText(session.config.pruning));
+    printProtocol(session.output, "option name UseIID type check default %s\n", checkText(session.config.useIID));
+    printProtocol(session.output, "option name UCI_AnalyseMode type check default %s\n",
+                  checkText(session.uci.options.analyseMode));
 }
 
 // Names are matched without regard to case, as the protocol asks, with
@@ -155,22 +164,21 @@ const UciOption* findOption(const std::string& name) {
 
 }  // namespace
 
-void answerUci(SearchEngine&) {
-    printProtocol("id name Tavrik %s\n", VersionText);
-    printProtocol("id author %s\n", Author);
-    announceOptions();
-    printProtocol("uciok\n");
+void answerUci(Session& session) {
+    printProtocol(session.output, "id name Tavrik %s\n", VersionText);
+    printProtocol(session.output, "id author %s\n", Author);
+    announceOptions(session);
+    printProtocol(session.output, "uciok\n");
     // Start-up's messages and the book wait until the interface knows us.
-    static bool bookLoaded = false;
-    releaseHeldMessages(InfoStringMessages);
-    if (!bookLoaded) loadBookFile();
-    bookLoaded = true;
+    releaseHeldMessages(session.output, InfoStringMessages);
+    if (!session.uci.bookLoaded) loadBookFile(session);
+    session.uci.bookLoaded = true;
 }
 
-void setOption(SearchEngine& engine, const char* arguments) {
+void setOption(Session& session, const char* arguments) {
     const char* token = skipBlanks(arguments);
     if (!tokenIs(token, "name")) {
-        uciInfoString("setoption needs a name");
+        uciInfoString(session, "setoption needs a name");
         return;
     }
     std::string name;
@@ -188,10 +196,10 @@ void setOption(SearchEngine& engine, const char* arguments) {
     }
     const UciOption* option = findOption(name);
     if (option == nullptr) {
-        uciInfoString("unknown option: %.200s", name.c_str());
+        uciInfoString(session, "unknown option: %.200s", name.c_str());
         return;
     }
     bool needsValue = option->kind == SpinOption || option->kind == CheckOption;
-    if ((needsValue && !value.given) || !option->set(engine, value))
-        uciInfoString("bad value for option %s: %.200s", option->name, value.text);
+    if ((needsValue && !value.given) || !option->set(session, value))
+        uciInfoString(session, "bad value for option %s: %.200s", option->name, value.text);
 }

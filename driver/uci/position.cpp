@@ -10,15 +10,6 @@
 
 namespace {
 
-// What the game record was last built from, so that the next command of a
-// game only plays the new moves and the tables keep what they learnt.
-struct GameStart {
-    bool known;
-    std::string text;  // "startpos" or the FEN as given
-};
-
-GameStart gameStart{false, std::string()};
-
 constexpr char PromotionLetters[] = {0, 0, 'q', 'r', 'b', 'n', 0, 0};
 
 bool samePlacement(const Move& a, const Move& b) {
@@ -35,7 +26,7 @@ std::string fenText(const char* text, const char*& rest) {
     return fen;
 }
 
-bool readStart(const char* arguments, Board& start, std::string& startText, const char*& rest) {
+bool readStart(Session& session, const char* arguments, Board& start, std::string& startText, const char*& rest) {
     const char* token = skipBlanks(arguments);
     if (tokenIs(token, "startpos")) {
         setStartPosition(start);
@@ -44,24 +35,26 @@ bool readStart(const char* arguments, Board& start, std::string& startText, cons
         return true;
     }
     if (!tokenIs(token, "fen")) {
-        uciInfoString("position needs startpos or fen: %.200s", arguments);
+        uciInfoString(session, "position needs startpos or fen: %.200s", arguments);
         return false;
     }
     startText = fenText(skipBlanks(tokenEnd(token)), rest);
-    if (startText.empty() || readFen(start, startText.c_str()) != 0) {
-        uciInfoString("illegal FEN, position unchanged: %.200s", startText.c_str());
+    PositionFault fault = PositionSound;
+    if (startText.empty() || readFen(start, startText.c_str(), fault) != 0) {
+        if (fault == KingsAdjacent) uciInfoString(session, "Kings adjacent");
+        uciInfoString(session, "illegal FEN, position unchanged: %.200s", startText.c_str());
         return false;
     }
     return true;
 }
 
 // Plays the listed moves on board; false at the first that is not legal.
-bool readMoves(const char* text, Board& board, Move* moves, uint32_t& count) {
+bool readMoves(Session& session, const char* text, Board& board, Move* moves, uint32_t& count) {
     count = 0;
     for (const char* token = skipBlanks(text); *token != 0; token = skipBlanks(tokenEnd(token))) {
         Move move;
         if (count >= uint32_t(MaxGamePlies) || !readCoordinates(board, token, move)) {
-            uciInfoString("illegal move %.20s, position unchanged", tokenText(token).c_str());
+            uciInfoString(session, "illegal move %.20s, position unchanged", tokenText(token).c_str());
             return false;
         }
         makeMove(board, move);
@@ -71,14 +64,14 @@ bool readMoves(const char* text, Board& board, Move* moves, uint32_t& count) {
 }
 
 // True when the game record already holds the first moves of the list.
-bool extendsGame(const SearchEngine& engine, const std::string& startText, const Move* moves, uint32_t count) {
-    if (!gameStart.known || gameStart.text != startText || engine.gameMoveCount > count) return false;
+bool extendsGame(const Session& session, const std::string& startText, const Move* moves, uint32_t count) {
+    const SearchEngine& engine = *session.engine;
+    const GameStart& start = session.uci.gameStart;
+    if (!start.known || start.text != startText || engine.gameMoveCount > count) return false;
     for (uint32_t i = 0; i < engine.gameMoveCount; ++i)
         if (!samePlacement(engine.gameMoves[i], moves[i])) return false;
     return true;
 }
-
-Move scratchMoves[MaxGamePlies];
 
 }  // namespace
 
@@ -108,16 +101,17 @@ bool readCoordinates(Board& board, const char* token, Move& move) {
     return false;
 }
 
-void forgetGameStart() { gameStart.known = false; }
+void forgetGameStart(Session& session) { session.uci.gameStart.known = false; }
 
-void setPosition(SearchEngine& engine, const char* arguments) {
+void setPosition(Session& session, const char* arguments) {
+    SearchEngine& engine = *session.engine;
     Board start;
     initBoard(start);
     std::string startText;
     const char* rest = nullptr;
-    if (!readStart(arguments, start, startText, rest)) return;
+    if (!readStart(session, arguments, start, startText, rest)) return;
     if (*rest != 0 && !tokenIs(rest, "moves")) {
-        uciInfoString("position: expected moves, found %.200s", rest);
+        uciInfoString(session, "position: expected moves, found %.200s", rest);
         return;
     }
     const char* moveText = *rest != 0 ? tokenEnd(rest) : rest;
@@ -126,21 +120,22 @@ void setPosition(SearchEngine& engine, const char* arguments) {
     initBoard(work);
     copyPosition(work, start);
     uint32_t count = 0;
-    if (!readMoves(moveText, work, scratchMoves, count)) return;
+    Move* moves = session.uci.scratchMoves;
+    if (!readMoves(session, moveText, work, moves, count)) return;
 
     uint32_t first = 0;
-    if (extendsGame(engine, startText, scratchMoves, count)) {
+    if (extendsGame(session, startText, moves, count)) {
         first = engine.gameMoveCount;
     } else {
         newGame(engine, &start);
-        gameStart = GameStart{true, startText};
+        session.uci.gameStart = GameStart{true, startText};
     }
     // Each move is taken from the game board's own list, so that it carries
     // what that board's make and unmake need.
     MoveList legal;
     for (uint32_t i = first; i < count; ++i) {
         generateMoves(engine.gameBoard, &legal, AllPieceTypes, GenAll, true);
-        int index = findMove(legal, scratchMoves[i]);
+        int index = findMove(legal, moves[i]);
         if (index < 0 || !playMove(engine, legal.moves[index])) return;
     }
 }

@@ -9,19 +9,19 @@
 // a draw or announces a result.
 #pragma once
 
-#include "driver/driver.h"
+#include "driver/session.h"
 
 // True for the line that asks for UCI: "uci", blanks around it allowed.
 bool isUciGreeting(const char* line);
 
 // Answers the "uci" line just peeked at and then serves UCI until "quit"
 // or the end of input.
-[[noreturn]] void runUci(SearchEngine& engine);
+void runUci(Session& session);
 
-// Makes the engine ready for UCI lines without reading any input: the
+// Makes the session ready for UCI lines without reading any input: the
 // thinking output, the poll callback and message wording are set for UCI.
-void enterUciMode(SearchEngine& engine);
+void enterUciMode(Session& session);
 
 // Executes one command line (without its line feed), whatever its length
 // or bytes. Returns true when a running search must stop because of it.
-bool handleUciLine(SearchEngine& engine, const char* line);
+bool handleUciLine(Session& session, const char* line);

@@ -9,7 +9,7 @@
 
 namespace {
 
-bool isThinking() { return driverState.searchState == Thinking; }
+bool isThinking(const Session& session) { return session.state.searchState == Thinking; }
 
 // Clock values come straight from the interface; an absurd one wraps rather
 // than overflow.
@@ -17,45 +17,45 @@ int32_t wrappingTimes(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
 
-bool stopSearch(SearchEngine&, const CommandLine&) { return isThinking(); }
+bool stopSearch(Session& session, const CommandLine&) { return isThinking(session); }
 
-bool showBook(SearchEngine&, const CommandLine&) {
-    printMessage("   No book information.\n\n");
+bool showBook(Session& session, const CommandLine&) {
+    printMessage(session.output, "   No book information.\n\n");
     return false;
 }
 
-bool setEasy(SearchEngine&, const CommandLine&) {
-    driverState.ponderEnabled = false;
+bool setEasy(Session& session, const CommandLine&) {
+    session.state.ponderEnabled = false;
     return false;
 }
 
-bool setForce(SearchEngine&, const CommandLine&) {
-    driverState.forceMode = true;
+bool setForce(Session& session, const CommandLine&) {
+    session.state.forceMode = true;
     return false;
 }
 
 // A running analysis already searches the side to move, so stopping it
 // would only leave the interface without output.
-bool go(SearchEngine&, const CommandLine&) {
-    driverState.forceMode = false;
-    return driverState.searchState != Analysing;
+bool go(Session& session, const CommandLine&) {
+    session.state.forceMode = false;
+    return session.state.searchState != Analysing;
 }
 
-bool setHard(SearchEngine&, const CommandLine&) {
-    driverState.ponderEnabled = true;
+bool setHard(Session& session, const CommandLine&) {
+    session.state.ponderEnabled = true;
     return false;
 }
 
-bool showHelp(SearchEngine&, const CommandLine&);
+bool showHelp(Session& session, const CommandLine&);
 
 // A base written as minutes:seconds does not parse and leaves the clocks.
-bool setLevel(SearchEngine&, const CommandLine& command) {
+bool setLevel(Session& session, const CommandLine& command) {
     int moves = 0, minutes = 0, increment = 0;
     if (sscanf(command.arguments, "%d%d%d", &moves, &minutes, &increment) != 3) return false;
-    timeControl.movesPerSession = moves;
-    timeControl.clock = wrappingTimes(minutes, 6000);
-    timeControl.increment = increment;
-    timeControl.fixedTime = false;
+    session.timeControl.movesPerSession = moves;
+    session.timeControl.clock = wrappingTimes(minutes, 6000);
+    session.timeControl.increment = increment;
+    session.timeControl.fixedTime = false;
     return false;
 }
 
@@ -72,38 +72,41 @@ constexpr const char* MakeBookUsage[] = {
     "\n",
 };
 
-bool runMakeBook(SearchEngine&, const CommandLine& command) {
+bool runMakeBook(Session& session, const CommandLine& command) {
     if (command.arguments[0] != 0) {
-        makeBook(command.arguments);
+        makeBook(command.arguments, session.output);
         return false;
     }
-    for (const char* text : MakeBookUsage) printMessage("%s", text);
+    for (const char* text : MakeBookUsage) printMessage(session.output, "%s", text);
     return false;
 }
 
-bool showModes(SearchEngine&, const CommandLine&) {
-    printMessage("# Force: %d\n", driverState.forceMode ? 1 : 0);
-    printMessage("# Ponder: %d\n", driverState.ponderEnabled ? 1 : 0);
+bool showModes(Session& session, const CommandLine&) {
+    printMessage(session.output, "# Force: %d\n", session.state.forceMode ? 1 : 0);
+    printMessage(session.output, "# Ponder: %d\n", session.state.ponderEnabled ? 1 : 0);
     return false;
 }
 
-bool setNoPost(SearchEngine& engine, const CommandLine&) {
+bool setNoPost(Session& session, const CommandLine&) {
+    SearchEngine& engine = *session.engine;
     engine.postThinking = false;
     return false;
 }
 
-bool playOther(SearchEngine&, const CommandLine&) {
-    driverState.forceMode = false;
+bool playOther(Session& session, const CommandLine&) {
+    session.state.forceMode = false;
     return false;
 }
 
-bool setPost(SearchEngine& engine, const CommandLine&) {
+bool setPost(Session& session, const CommandLine&) {
+    SearchEngine& engine = *session.engine;
     engine.postThinking = true;
     return false;
 }
 
-bool showBoard(SearchEngine& engine, const CommandLine&) {
-    printBoard(engine.gameBoard, stdout);
+bool showBoard(Session& session, const CommandLine&) {
+    SearchEngine& engine = *session.engine;
+    printBoard(engine.gameBoard, screenOf(session.output));
     return false;
 }
 
@@ -117,15 +120,20 @@ constexpr const char* FeatureLines[] = {
 static_assert(sizeof FeatureLines / sizeof FeatureLines[0] == 12,
               "with the name line, protover answers in thirteen lines");
 
-bool announceFeatures(SearchEngine&, const CommandLine&) {
-    printMessage("feature myname=\"Tavrik %s\"\n", VersionText);
-    for (const char* text : FeatureLines) printMessage("%s", text);
+bool announceFeatures(Session& session, const CommandLine&) {
+    printMessage(session.output, "feature myname=\"Tavrik %s\"\n", VersionText);
+    for (const char* text : FeatureLines) printMessage(session.output, "%s", text);
     return false;
 }
 
-bool quit(SearchEngine&, const CommandLine&) { quitProgram(); }
+// The session ends here; main closes the log and leaves.
+bool quit(Session& session, const CommandLine&) {
+    session.quitting = true;
+    return true;
+}
 
-bool setDepth(SearchEngine& engine, const CommandLine& command) {
+bool setDepth(Session& session, const CommandLine& command) {
+    SearchEngine& engine = *session.engine;
     unsigned depth = 0;
     if (sscanf(command.arguments, "%u", &depth) != 1) return false;
     engine.maxDepth = depth == 0 ? 1 : depth <= unsigned(MaxPly) ? depth : MaxPly;
@@ -135,34 +143,36 @@ bool setDepth(SearchEngine& engine, const CommandLine& command) {
 // Input stays polled while analysing, so that the analysis follows the
 // interface's moves. During a search for our own move the switch waits until
 // that move is announced; during an analysis it is already in force.
-bool startAnalysis(SearchEngine& engine, const CommandLine& command) {
-    if (driverState.searchState == Thinking) return deferLine(command);
-    if (driverState.searchState == Analysing) return false;
-    driverState.analyzeMode = true;
-    driverState.ponderEnabled = false;
+bool startAnalysis(Session& session, const CommandLine& command) {
+    SearchEngine& engine = *session.engine;
+    if (session.state.searchState == Thinking) return deferCommand(session, command);
+    if (session.state.searchState == Analysing) return false;
+    session.state.analyzeMode = true;
+    session.state.ponderEnabled = false;
     engine.maxDepth = MaxPly;
     return true;
 }
 
-bool setFixedTime(SearchEngine&, const CommandLine& command) {
+bool setFixedTime(Session& session, const CommandLine& command) {
     int seconds = 0;
     if (sscanf(command.arguments, "%d", &seconds) != 1) return false;
-    timeControl.clock = wrappingTimes(seconds, 100);
-    timeControl.fixedTime = true;
+    session.timeControl.clock = wrappingTimes(seconds, 100);
+    session.timeControl.fixedTime = true;
     return false;
 }
 
 // Ends a running analysis at once; the engine then waits in force mode.
-bool exitAnalysis(SearchEngine&, const CommandLine&) {
-    driverState.analyzeMode = false;
-    driverState.forceMode = true;
-    return driverState.searchState == Analysing;
+bool exitAnalysis(Session& session, const CommandLine&) {
+    session.state.analyzeMode = false;
+    session.state.forceMode = true;
+    return session.state.searchState == Analysing;
 }
 
-bool enterXboardMode(SearchEngine& engine, const CommandLine&) {
+bool enterXboardMode(Session& session, const CommandLine&) {
+    SearchEngine& engine = *session.engine;
     engine.xboardMode = true;
-    fputs("\n", stdout);
-    printMessage("feature done=0\n");
+    printScreen(session.output, "\n");
+    printMessage(session.output, "feature done=0\n");
     return false;
 }
 
@@ -210,8 +220,8 @@ constexpr CommandEntry MainCommands[] = {
 };
 static_assert(sizeof MainCommands / sizeof MainCommands[0] == ListedCommands + 1, "help lists all but the last row");
 
-bool showHelp(SearchEngine&, const CommandLine&) {
-    for (int index = 0; index < ListedCommands; ++index) printf("%s\n", MainCommands[index].name);
+bool showHelp(Session& session, const CommandLine&) {
+    for (int index = 0; index < ListedCommands; ++index) printScreen(session.output, "%s\n", MainCommands[index].name);
     return false;
 }
 
@@ -223,26 +233,26 @@ const CommandEntry* findMainCommand(const char* word) {
     return nullptr;
 }
 
-bool doNothing(SearchEngine&, const CommandLine&) { return false; }
+bool doNothing(Session&, const CommandLine&) { return false; }
 
-bool noteDrawOffer(SearchEngine&, const CommandLine&) {
-    driverState.drawOffered = true;
+bool noteDrawOffer(Session& session, const CommandLine&) {
+    session.state.drawOffered = true;
     return false;
 }
 
-bool setOpponentClock(SearchEngine&, const CommandLine& command) {
+bool setOpponentClock(Session& session, const CommandLine& command) {
     int clock = 0;
-    if (sscanf(command.arguments, "%d", &clock) == 1) timeControl.opponentClock = clock;
+    if (sscanf(command.arguments, "%d", &clock) == 1) session.timeControl.opponentClock = clock;
     return false;
 }
 
-bool setClock(SearchEngine&, const CommandLine& command) {
+bool setClock(Session& session, const CommandLine& command) {
     int clock = 0;
-    if (sscanf(command.arguments, "%d", &clock) == 1) timeControl.clock = clock;
+    if (sscanf(command.arguments, "%d", &clock) == 1) session.timeControl.clock = clock;
     return false;
 }
 
-bool answerPing(SearchEngine&, const CommandLine& command) {
-    printMessage("pong %s\n", command.arguments);
+bool answerPing(Session& session, const CommandLine& command) {
+    printMessage(session.output, "pong %s\n", command.arguments);
     return false;
 }

@@ -2,7 +2,7 @@
 // parts, the two command tables and the helpers their rows share.
 #pragma once
 
-#include "driver/driver.h"
+#include "driver/session.h"
 
 struct CommandLine {
     const char* line;       // as read, line feed removed; what a deferral keeps
@@ -11,7 +11,7 @@ struct CommandLine {
     const char* arguments;  // everything after the first space, or ""
 };
 
-using CommandHandler = bool (*)(SearchEngine& engine, const CommandLine& command);
+using CommandHandler = bool (*)(Session& session, const CommandLine& command);
 
 struct CommandEntry {
     const char* name;
@@ -23,24 +23,23 @@ const CommandEntry* findMainCommand(const char* word);
 const CommandEntry* findPonderCommand(const char* word);
 
 // Keeps the line for the main loop and tells the running search to stop.
-bool deferLine(const CommandLine& command);
+bool deferCommand(Session& session, const CommandLine& command);
 // True while a search for our own move or an analysis runs on the game
 // position, which commands that change it must then leave alone.
-bool gameUnderSearch();
-[[noreturn]] void quitProgram();
-void reportIllegalFen(const SearchEngine& engine);
+bool gameUnderSearch(const Session& session);
+void reportIllegalFen(Session& session);
 
 // Rows shared by both tables or too large for the table file.
-bool runTestFile(SearchEngine& engine, const CommandLine& command);
-bool runPerft(SearchEngine& engine, const CommandLine& command);
-bool readMoveInput(SearchEngine& engine, const CommandLine& command);
-bool readPonderReply(SearchEngine& engine, const CommandLine& command);
-bool runNew(SearchEngine& engine, const CommandLine& command);
-bool runRemove(SearchEngine& engine, const CommandLine& command);
-bool runUndo(SearchEngine& engine, const CommandLine& command);
-bool runSetboard(SearchEngine& engine, const CommandLine& command);
-bool setOpponentClock(SearchEngine& engine, const CommandLine& command);
-bool setClock(SearchEngine& engine, const CommandLine& command);
-bool answerPing(SearchEngine& engine, const CommandLine& command);
-bool noteDrawOffer(SearchEngine& engine, const CommandLine& command);
-bool doNothing(SearchEngine& engine, const CommandLine& command);
+bool runTestFile(Session& session, const CommandLine& command);
+bool runPerft(Session& session, const CommandLine& command);
+bool readMoveInput(Session& session, const CommandLine& command);
+bool readPonderReply(Session& session, const CommandLine& command);
+bool runNew(Session& session, const CommandLine& command);
+bool runRemove(Session& session, const CommandLine& command);
+bool runUndo(Session& session, const CommandLine& command);
+bool runSetboard(Session& session, const CommandLine& command);
+bool setOpponentClock(Session& session, const CommandLine& command);
+bool setClock(Session& session, const CommandLine& command);
+bool answerPing(Session& session, const CommandLine& command);
+bool noteDrawOffer(Session& session, const CommandLine& command);
+bool doNothing(Session& session, const CommandLine& command);

@@ -5,32 +5,41 @@
 #include <cstring>
 
 #include "notation/notation.h"
-#include "base/wallclock.h"
+#include "base/clock.h"
 #include "driver/xboard/commands.h"
 #include "movegen/movegen.h"
 #include "search/search.h"
 
 namespace {
 
-uint32_t hundredthsSince(int64_t startMs) { return uint32_t((wallClockMilliseconds() - startMs) / 10); }
+uint32_t hundredthsSince(const SearchEngine& engine, int64_t startMs) {
+    return uint32_t((readClock(engine.clock) - startMs) / 10);
+}
 
 // The fresh Board is set up in full before the game is touched, so a bad
 // FEN leaves nothing half-done.
-bool startGameFromFen(SearchEngine& engine, const char* fen) {
+// The console and xboard have always been told of adjacent kings on a line
+// of their own, on the screen alone.
+bool startGameFromFen(Session& session, const char* fen) {
     Board position;
     initBoard(position);
-    if (readFen(position, fen) != 0) return false;
-    newGame(engine, &position);
+    PositionFault fault = PositionSound;
+    if (readFen(position, fen, fault) != 0) {
+        if (fault == KingsAdjacent) printScreen(session.output, "Kings adjacent\n");
+        return false;
+    }
+    newGame(*session.engine, &position);
     return true;
 }
 
-void analyseTestPosition(SearchEngine& engine, const char* line) {
-    driverState.forceMode = false;
-    printMessage("%s", line);
-    driverState.searchState = Thinking;
+void analyseTestPosition(Session& session, const char* line) {
+    SearchEngine& engine = *session.engine;
+    session.state.forceMode = false;
+    printMessage(session.output, "%s", line);
+    session.state.searchState = Thinking;
     searchPosition(engine, nullptr);
-    driverState.searchState = Idle;
-    printMessage("\n");
+    session.state.searchState = Idle;
+    if (!session.quitting) printMessage(session.output, "\n");
 }
 
 constexpr int TestLineSize = 8096;
@@ -42,91 +51,101 @@ constexpr unsigned MaxPerftDepth = 255;
 
 }  // namespace
 
-void reportIllegalFen(const SearchEngine& engine) {
-    printMessage(engine.xboardMode ? "tellusererror Illegal FEN position.\n" : "Illegal FEN position.\n");
+void reportIllegalFen(Session& session) {
+    const SearchEngine& engine = *session.engine;
+    printMessage(session.output,
+                 engine.xboardMode ? "tellusererror Illegal FEN position.\n" : "Illegal FEN position.\n");
 }
 
 // In analysis mode every change of position is analysed at once, as the
 // interface shows the analysis of whatever position it displays.
-bool runNew(SearchEngine& engine, const CommandLine& command) {
-    if (gameUnderSearch()) return deferLine(command);
+bool runNew(Session& session, const CommandLine& command) {
+    SearchEngine& engine = *session.engine;
+    if (gameUnderSearch(session)) return deferCommand(session, command);
     newGame(engine, nullptr);
-    driverState.drawOffered = false;
-    driverState.zeroScoreCount = 0;
-    return driverState.analyzeMode;
+    session.state.drawOffered = false;
+    session.state.zeroScoreCount = 0;
+    return session.state.analyzeMode;
 }
 
-bool runRemove(SearchEngine& engine, const CommandLine& command) {
-    if (gameUnderSearch()) return deferLine(command);
+bool runRemove(Session& session, const CommandLine& command) {
+    SearchEngine& engine = *session.engine;
+    if (gameUnderSearch(session)) return deferCommand(session, command);
     takeBack(engine);
     takeBack(engine);
-    return driverState.analyzeMode;
+    return session.state.analyzeMode;
 }
 
-bool runUndo(SearchEngine& engine, const CommandLine& command) {
-    if (gameUnderSearch()) return deferLine(command);
+bool runUndo(Session& session, const CommandLine& command) {
+    SearchEngine& engine = *session.engine;
+    if (gameUnderSearch(session)) return deferCommand(session, command);
     takeBack(engine);
-    return driverState.analyzeMode;
+    return session.state.analyzeMode;
 }
 
-bool runSetboard(SearchEngine& engine, const CommandLine& command) {
-    if (gameUnderSearch()) return deferLine(command);
+bool runSetboard(Session& session, const CommandLine& command) {
+    SearchEngine& engine = *session.engine;
+    if (gameUnderSearch(session)) return deferCommand(session, command);
     newGame(engine, nullptr);
-    if (!startGameFromFen(engine, command.arguments)) reportIllegalFen(engine);
+    if (!startGameFromFen(session, command.arguments)) reportIllegalFen(session);
     return true;
 }
 
-bool runPerft(SearchEngine& engine, const CommandLine& command) {
-    if (gameUnderSearch()) return deferLine(command);
+bool runPerft(Session& session, const CommandLine& command) {
+    SearchEngine& engine = *session.engine;
+    if (gameUnderSearch(session)) return deferCommand(session, command);
     unsigned depth = 0;
     // "%u" would take "-1" as 4294967295 plies, a count that never ends.
     const char* digits = command.arguments + strspn(command.arguments, " \t");
     if (*digits == '-' || sscanf(digits, "%u", &depth) != 1 || depth > MaxPerftDepth) {
-        printMessage("Usage: perft <depth>\n");
+        printMessage(session.output, "Usage: perft <depth>\n");
         return false;
     }
-    int64_t startMs = wallClockMilliseconds();
+    int64_t startMs = readClock(engine.clock);
     uint64_t count = perftBoard(engine.searchBoard, depth);
-    uint32_t hundredths = hundredthsSince(startMs);
-    printMessage("Moves: %llu  Time: %u.%02u s\n", (unsigned long long)count, hundredths / 100, hundredths % 100);
+    uint32_t hundredths = hundredthsSince(engine, startMs);
+    printMessage(session.output, "Moves: %llu  Time: %u.%02u s\n", (unsigned long long)count, hundredths / 100,
+                 hundredths % 100);
     return false;
 }
 
 // A second search must never start inside a running one on the same
 // engine, so a batch that arrives during a search waits for its end.
-bool runTestFile(SearchEngine& engine, const CommandLine& command) {
-    if (driverState.searchState != Idle) return deferLine(command);
+bool runTestFile(Session& session, const CommandLine& command) {
+    SearchEngine& engine = *session.engine;
+    if (session.state.searchState != Idle) return deferCommand(session, command);
     char name[LineBufferSize];
     if (sscanf(command.arguments, "%511s", name) != 1) return false;
     FILE* file = fopen(name, "r");
     if (file == nullptr) return false;
     engine.postThinking = true;
     char line[TestLineSize];
-    while (fgets(line, sizeof line, file) != nullptr) {
-        if (startGameFromFen(engine, line))
-            analyseTestPosition(engine, line);
+    while (!session.quitting && fgets(line, sizeof line, file) != nullptr) {
+        if (startGameFromFen(session, line))
+            analyseTestPosition(session, line);
         else
-            reportIllegalFen(engine);
+            reportIllegalFen(session);
     }
     fclose(file);
     return false;
 }
 
-bool readMoveInput(SearchEngine& engine, const CommandLine& command) {
+bool readMoveInput(Session& session, const CommandLine& command) {
+    SearchEngine& engine = *session.engine;
     Move move;
     if (parseMove(engine.gameBoard, move, command.text) != 0) {
-        printMessage("Error (unknown command): %s\n", command.line);
+        printMessage(session.output, "Error (unknown command): %s\n", command.line);
         return false;
     }
     // An analysis follows the move: it stops, and the main loop plays the
     // move and analyses the position after it.
-    if (driverState.searchState == Analysing) return deferLine(command);
-    if (driverState.searchState == Thinking) {
-        printMessage("Error (move input while thinking): %s\n", command.line);
+    if (session.state.searchState == Analysing) return deferCommand(session, command);
+    if (session.state.searchState == Thinking) {
+        printMessage(session.output, "Error (move input while thinking): %s\n", command.line);
         return false;
     }
     if (!playMove(engine, move)) {
-        printMessage("Error (unknown command): %s\n", command.line);
+        printMessage(session.output, "Error (unknown command): %s\n", command.line);
         return false;
     }
     return true;

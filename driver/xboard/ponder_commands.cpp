@@ -26,16 +26,17 @@ const CommandEntry* findPonderCommand(const char* word) {
 // The reply is read in the position before the predicted move, which is
 // taken back on gameBoard for the reading only; the search runs on
 // searchBoard and never sees it.
-bool readPonderReply(SearchEngine& engine, const CommandLine& command) {
-    Move& predicted = driverState.ponderMove;
+bool readPonderReply(Session& session, const CommandLine& command) {
+    SearchEngine& engine = *session.engine;
+    Move& predicted = session.state.ponderMove;
     unmakeMove(engine.gameBoard, predicted);
     Move reply;
     bool legal = parseMove(engine.gameBoard, reply, command.text) == 0;
     makeMove(engine.gameBoard, predicted);
-    if (!legal || !sameMove(reply, predicted)) return deferLine(command);
+    if (!legal || !sameMove(reply, predicted)) return deferCommand(session, command);
 
-    driverState.ponderHit = true;
-    allocateTime(engine);
-    driverState.searchState = Thinking;
+    session.state.ponderHit = true;
+    allocateTime(engine, session.timeControl);
+    session.state.searchState = Thinking;
     return false;
 }

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,26 +38,33 @@ std::string readFile(const std::string& path, bool& exists) {
     return text.str();
 }
 
+// Spawned rather than forked: the child runs nothing of the test's before
+// the program starts, and a failure is told to the parent, not the child.
 pid_t startProgram(const std::string& directory, const SessionOptions& options, int& input, int& output, int& errors) {
     int inPipe[2], outPipe[2], errPipe[2];
     if (pipe(inPipe) != 0 || pipe(outPipe) != 0 || pipe(errPipe) != 0) return -1;
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(inPipe[0], 0);
-        dup2(outPipe[1], 1);
-        dup2(errPipe[1], 2);
-        for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
-        if (chdir(directory.c_str()) != 0) _exit(127);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(options.program.c_str()));
-        for (const std::string& argument : options.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(options.program.c_str(), argv.data());
-        _exit(127);
-    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, inPipe[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
+        posix_spawn_file_actions_addclose(&actions, fd);
+    posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(options.program.c_str()));
+    for (const std::string& argument : options.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    int failed = posix_spawn(&child, options.program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     close(inPipe[0]);
     close(outPipe[1]);
     close(errPipe[1]);
+    if (failed != 0) {
+        for (int fd : {inPipe[1], outPipe[0], errPipe[0]}) close(fd);
+        return -1;
+    }
     input = inPipe[1];
     output = outPipe[0];
     errors = errPipe[0];
@@ -188,9 +196,11 @@ bool contains(const std::string& text, const std::string& fragment) { return tex
 std::string tbkBook(const std::string& source, const std::string& sourceName) {
     std::string directory = makeWorkingDirectory();
     writeFile(directory + "/" + sourceName, source);
-    testing::internal::CaptureStdout();
-    makeBook((directory + "/" + sourceName).c_str());
-    testing::internal::GetCapturedStdout();
+    // What the builder says goes nowhere: a tmpfile screen the book never reads.
+    Output quiet{};
+    quiet.screen = tmpfile();
+    makeBook((directory + "/" + sourceName).c_str(), quiet);
+    if (quiet.screen != nullptr) fclose(quiet.screen);
     std::string stem = sourceName.substr(0, sourceName.rfind('.'));
     bool exists = false;
     std::string bytes = readFile(directory + "/" + stem + ".tbk", exists);

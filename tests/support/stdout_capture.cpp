@@ -4,7 +4,15 @@
 
 #include <cstdio>
 
-StdoutCapture::StdoutCapture() : savedDescriptor(-1), file(std::tmpfile()), active(false) {
+StdoutCapture::StdoutCapture() : savedDescriptor(-1), file(std::tmpfile()), owned(true), active(false) { begin(); }
+
+StdoutCapture::StdoutCapture(std::FILE* reused) : savedDescriptor(-1), file(reused), owned(false), active(false) {
+    if (file != nullptr && ftruncate(fileno(file), 0) != 0) file = nullptr;
+    if (file != nullptr) std::rewind(file);
+    begin();
+}
+
+void StdoutCapture::begin() {
     if (!file) return;
     std::fflush(stdout);
     savedDescriptor = dup(fileno(stdout));
@@ -13,7 +21,7 @@ StdoutCapture::StdoutCapture() : savedDescriptor(-1), file(std::tmpfile()), acti
 
 StdoutCapture::~StdoutCapture() {
     finish();
-    if (file) std::fclose(file);
+    if (file && owned) std::fclose(file);
 }
 
 std::string StdoutCapture::finish() {
