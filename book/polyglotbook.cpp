@@ -4,6 +4,7 @@
 // fault, as a short TBK file does.
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <new>
 
 #include "book/book.h"
@@ -59,7 +60,10 @@ long fileSize(FILE* file) {
 // Reads the file's whole entries in blocks; false when a partial entry is
 // left over or the order breaks.
 bool readEntries(PolyglotBook& book, FILE* file, size_t capacity) {
-    static unsigned char block[EntriesPerRead * EntrySize];
+    // One block per load, so that two books can load at once.
+    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[EntriesPerRead * EntrySize]);
+    if (!buffer) return false;
+    unsigned char* block = buffer.get();
     size_t left = capacity;
     while (left > 0) {
         size_t wanted = left < EntriesPerRead ? left : EntriesPerRead;
