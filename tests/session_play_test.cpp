@@ -3,6 +3,9 @@
 // the output shows that they run.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,6 +97,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, SessionMoves, testing::ValuesIn(MoveCases), case
 
 // A long search is under way once its first iteration is reported.
 const std::string FirstIteration = "  1 >>>";
+
+// The time a thinking line reports, in milliseconds (xboard's lines count
+// centiseconds); -1 for a line that is not one. Its leading numbers are
+// the depth, the score, the time and the nodes, with a marker such as
+// ">>>" after the depth in the engine's own format.
+int thinkingTimeMs(const std::string& line, bool interfaceMode) {
+    if (line.size() < 3 || line[0] != ' ' || line.find_first_not_of(' ') == std::string::npos ||
+        !isdigit(static_cast<unsigned char>(line[line.find_first_not_of(' ')])))
+        return -1;
+    std::vector<long> numbers;
+    size_t at = 0;
+    while (numbers.size() < 4) {
+        size_t start = line.find_first_not_of(' ', at);
+        if (start == std::string::npos) return -1;
+        size_t end = line.find(' ', start);
+        std::string word = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        char* rest = nullptr;
+        long number = strtol(word.c_str(), &rest, 10);
+        if (*rest == 0 && !word.empty())
+            numbers.push_back(number);
+        else if (numbers.size() != 1)  // only the marker stands between depth and score
+            return -1;
+        if (end == std::string::npos) break;
+        at = end;
+    }
+    if (numbers.size() < 4) return -1;
+    return int(numbers[2] * (interfaceMode ? 10 : 1));
+}
+
+// True once a thinking line reports the search at least this old. Its
+// iterations take the longer the deeper it is, so a line that comes now
+// lands in an iteration that lasts well past any answer a test allows.
+std::function<bool(const std::string&)> searchedFor(int ms, bool interfaceMode = false) {
+    return [ms, interfaceMode](const std::string& output) {
+        for (const std::string& line : splitLines(output))
+            if (thinkingTimeMs(line, interfaceMode) >= ms) return true;
+        return false;
+    };
+}
 
 TEST(SessionSearch, QuestionMarkPlaysAtOnce) {
     SessionResult result =
@@ -330,7 +372,9 @@ std::string bestMoveAt30(const std::string& output) {
 
 class SessionAnalysisFollows : public testing::TestWithParam<FollowCase> {};
 
-// The change comes a second into the analysis; the new analysis must show
+// The change comes once the analysis has run for 300 ms, into an iteration
+// that takes longer than that, and whose depth the hash table then holds
+// for the new position's first iterations; the new analysis must show
 // within 300 ms, and after "exit" the engine must answer at once.
 TEST_P(SessionAnalysisFollows, TheChangeOfPosition) {
     const FollowCase& c = GetParam();
@@ -339,7 +383,7 @@ TEST_P(SessionAnalysisFollows, TheChangeOfPosition) {
     steps.push_back(send("analyze"));
     SessionStep change = send(c.change, c.interfaceMode ? "  30." : FirstIteration);
     if (c.change.empty()) change.makeLine = bestMoveAt30;
-    change.delayMs = 1000;
+    change.waitUntil = searchedFor(300, c.interfaceMode);
     steps.push_back(change);
     steps.push_back(send("exit", c.newPosition));
     steps.push_back(send("ping 9"));
@@ -359,18 +403,23 @@ TEST_P(SessionAnalysisFollows, TheChangeOfPosition) {
 INSTANTIATE_TEST_SUITE_P(Cases, SessionAnalysisFollows, testing::ValuesIn(FollowCases), casename::CaseName());
 
 // Lines that leave the position alone leave the analysis running: it is not
-// started again from depth 1.
+// started again from depth 1. Each line comes a few iterations into the
+// analysis, and "exit" once an iteration has ended after the line: the
+// analysis still runs.
 TEST(SessionAnalysis, KeepsRunningThroughOtherLines) {
     for (const char* line : {".", "ping 3", "analyze", "go", "?", "hint", "otim 500"}) {
-        SessionStep other = send(line, FirstIteration);
-        other.delayMs = 300;
+        SessionStep other = send(line, "  3 >>>");
         SessionStep exit = send("exit", "pong 77");
-        exit.delayMs = 300;
+        exit.waitUntil = [](const std::string& output) {
+            return output.find(" >>>", output.find("pong 77")) != std::string::npos;
+        };
         SessionResult result = runSteps({send("post"), send("st 30"), send("analyze"), other, send("ping 77"), exit,
                                          send("ping 78"), send("quit", "pong 78")});
         ASSERT_FALSE(result.timedOut) << line;
-        std::string after = between(result.output, "pong 77", "pong 78");
-        ASSERT_FALSE(after.empty()) << line << result.output;
+        // From before the line came up to the end: a restart reports its
+        // first iteration at once, before the line after it is answered.
+        std::string after = between(result.output, "  3 >>>", "pong 78");
+        ASSERT_TRUE(contains(after, "pong 77")) << line << result.output;
         EXPECT_FALSE(contains(after, FirstIteration)) << line << result.output;
         EXPECT_EQ(countOf(result.output, "move "), 0u) << line << result.output;
     }
@@ -431,8 +480,11 @@ TEST(SessionFullRecord, RefusesToMoveAndStaysInStep) {
 TEST(SessionFullRecord, PonderHitAnnouncesNothingItCannotPlay) {
     std::vector<SessionStep> steps = gameFillingTheRecord(2);
     for (const char* line : {"hard", "post", "st 1", "go"}) steps.push_back(send(line));
+    // The reply comes once the ponder search reports, past its first moments.
     SessionStep reply{"", "# Pondering: ", predictedMove};
-    reply.delayMs = 300;
+    reply.waitUntil = [](const std::string& output) {
+        return searchedFor(0, true)(output.substr(output.rfind("# Pondering: ")));
+    };
     steps.push_back(reply);
     steps.push_back(send("ping 3", RecordFull));
     steps.push_back(send("quit", "pong 3"));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "movegen/movegen.h"
 #include "search/search.h"
@@ -55,18 +56,23 @@ Found searchAfterAStoppedOne(const char* fen, int polls) {
 
 // Both positions have exactly one mate in one. Before the stopped search
 // kept its alphas out of the table, many of these stop points made the
-// second search score 32000 and play something else.
+// second search score 32000 and play something else. That happened only
+// from the poll at which the stopped search had gone deep enough: from
+// poll 15 in the first position, from poll 35 in the second (with either
+// half of the mend alone, none does). The stop points are spread over
+// those stretches, with the earliest stop beside them.
 TEST(TableMates, AStoppedSearchLeavesNoFalseMateForTheNext) {
     struct Case {
         const char* fen;
         const char* mate;
+        std::vector<int> polls;
     };
     const Case cases[] = {
-        {"8/8/8/pq6/8/5k1K/2n5/8 b - - 3 76", "b5h5"},
-        {"6k1/pp3p1p/4p3/6KP/r7/2q5/8/8 b - - 1 34", "c3g7"},
+        {"8/8/8/pq6/8/5k1K/2n5/8 b - - 3 76", "b5h5", {1, 15, 20, 26, 32, 38, 45}},
+        {"6k1/pp3p1p/4p3/6KP/r7/2q5/8/8 b - - 1 34", "c3g7", {1, 35, 40, 44, 48}},
     };
     for (const Case& c : cases) {
-        for (int polls = 1; polls <= 48; ++polls) {
+        for (int polls : c.polls) {
             Found found = searchAfterAStoppedOne(c.fen, polls);
             EXPECT_EQ(found.score, MateValue - 1) << c.fen << " stopped at poll " << polls;
             EXPECT_EQ(found.move, c.mate) << c.fen << " stopped at poll " << polls;

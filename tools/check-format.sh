@@ -20,6 +20,12 @@ if [ "${1:-}" = "--fix" ]; then
   exit 0
 fi
 
+# One run over all files is quick; only a failure needs them one by one, to
+# name the files.
+if "$format" --dry-run -Werror "${files[@]}" >/dev/null 2>&1; then
+  echo "all ${#files[@]} sources formatted"
+  exit 0
+fi
 unformatted=()
 for f in "${files[@]}"; do
   "$format" --dry-run -Werror "$f" >/dev/null 2>&1 || unformatted+=("$f")

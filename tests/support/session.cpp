@@ -112,6 +112,8 @@ SessionResult runSession(const SessionOptions& options) {
             if (!readSome(output, result.output, 50)) break;
         }
         result.answerMs.push_back(answered);
+        while (step.waitUntil && !step.waitUntil(result.output) && Clock::now() < deadline)
+            if (!readSome(output, result.output, 50)) break;
         Clock::time_point pauseEnd = Clock::now() + std::chrono::milliseconds(step.delayMs);
         while (Clock::now() < pauseEnd && Clock::now() < deadline) {
             int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(pauseEnd - Clock::now()).count());

@@ -18,7 +18,12 @@ struct SessionStep {
     // for a reply that depends on what the engine said, such as the
     // predicted move it ponders on.
     std::function<std::string(const std::string& output)> makeLine;
-    int delayMs = 0;  // a pause after the wait, for a line that must arrive well into a search
+    // When given, the line is sent only once this holds of the output so far
+    // (after waitFor), for a line that must arrive well into a search: a
+    // wait for what the engine says rather than for a time, which a slow
+    // build or a busy machine would stretch.
+    std::function<bool(const std::string& output)> waitUntil = nullptr;
+    int delayMs = 0;  // a pause after the waits
 };
 
 struct SessionOptions {
