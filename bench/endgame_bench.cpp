@@ -1,5 +1,7 @@
 // Cost of the endgame verdict at a search node: once for positions whose
-// material has a rule, once for full boards that must leave at once.
+// material has a rule, once for full boards that must leave at once. And
+// the one-time cost of solving king and pawn against king, which the first
+// such verdict of a process pays.
 
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include "board/board.h"
 #include "notation/notation.h"
 #include "endgame/endgame.h"
+#include "endgame/king_pawn_table.h"
 
 namespace {
 
@@ -46,6 +49,26 @@ void benchRecognize() {
     timeRecognize("recognize, more than six pieces", FullPositions);
 }
 
+void benchKingPawnTable() {
+    constexpr int Rounds = 20;
+    static KingPawnTable table;
+    double fastest = 1e9, total = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        double start = benchSeconds();
+        solveKingPawn(table);
+        double seconds = benchSeconds() - start;
+        total += seconds;
+        if (seconds < fastest) fastest = seconds;
+    }
+    int wins = 0;
+    for (const auto& side : table.wins)
+        for (const auto& pawn : side)
+            for (uint64_t defenders : pawn) wins += __builtin_popcountll(defenders);
+    std::printf("king and pawn against king solved: %.3f ms fastest, %.3f ms mean of %d; %zu bytes, %d wins\n",
+                fastest * 1e3, total / Rounds * 1e3, Rounds, sizeof(table), wins);
+}
+
 static BenchRegistrar recognizeReg("recognize", benchRecognize);
+static BenchRegistrar kingPawnReg("kingpawn", benchKingPawnTable);
 
 }  // namespace

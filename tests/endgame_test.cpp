@@ -29,9 +29,9 @@ const VerdictCase VerdictCases[] = {
     {"8/8/8/3P4/8/3k4/8/3K4 b - -", -8317, "defender behind the pawn, defender to move"},
     {"3k4/8/3K4/8/3p4/8/8/8 b - -", 8322, "the same for Black's pawn"},
     {"8/8/8/3P4/7k/8/8/K7 w - -", 8322, "defender one rank behind cannot catch the pawn"},
-    {"8/8/8/3P4/7k/8/8/K7 b - -", 0, "one rank behind with the move it still might"},
+    {"8/8/8/3P4/7k/8/8/K7 b - -", 1, "one rank behind with the move it catches the pawn"},
     {"8/k7/8/8/P7/8/8/1K6 w - -", 1, "rook pawn, defender on its file"},
-    {"8/8/3k4/8/2P5/8/8/7K w - -", 0, "defender near the pawn, strong king one tempo short of too late"},
+    {"8/8/3k4/8/2P5/8/8/7K w - -", 1, "defender near the pawn, the strong king too far to save it"},
     {"8/8/3k4/8/2P5/8/8/7K b - -", 1, "defender near the pawn and to move wins it"},
     {"8/4k3/4P3/4K3/8/8/8/8 w - -", 1, "pawn on the sixth with the defender in front"},
     {"7k/8/2K5/8/3P4/8/8/8 w - -", 8242, "strong king two ranks ahead, file to the left"},
@@ -43,12 +43,12 @@ const VerdictCase VerdictCases[] = {
     {"3k4/8/3K4/3P4/8/8/8/8 w - -", 8322, "on the fifth the pawn wins with either to move"},
     {"3k4/8/3K4/3P4/8/8/8/8 b - -", -8317, "on the fifth, defender to move"},
     // A rook pawn with the strong king two ranks ahead: the defender heads
-    // for the corner, so no win is claimed (these were -8157, at most -510).
-    {"8/8/5k2/7K/8/7P/8/8 b - -", 0, "h-pawn, defender on its way to h8"},
-    {"8/8/2k5/K7/8/P7/8/8 b - -", 0, "the same on the a-file"},
-    {"8/8/7p/8/7k/5K2/8/8 w - -", 0, "the same for Black's h-pawn"},
-    {"8/8/p7/8/1k6/3K4/8/8 w - -", 0, "Black's a-pawn, the defender nearer a1"},
-    {"8/8/p7/8/k7/3K4/8/8 w - -", 0, "Black's a-pawn, strong king on its file"},
+    // for the corner and draws (these were once -8157, at most -510).
+    {"8/8/5k2/7K/8/7P/8/8 b - -", 1, "h-pawn, defender on its way to h8"},
+    {"8/8/2k5/K7/8/P7/8/8 b - -", 1, "the same on the a-file"},
+    {"8/8/7p/8/7k/5K2/8/8 w - -", 1, "the same for Black's h-pawn"},
+    {"8/8/p7/8/1k6/3K4/8/8 w - -", 1, "Black's a-pawn, the defender nearer a1"},
+    {"8/8/p7/8/k7/3K4/8/8 w - -", 1, "Black's a-pawn, strong king on its file"},
     // Mating material.
     {"8/8/8/4k3/8/3B4/8/4KB2 w - -", 1, "two bishops on light squares"},
     {"7k/8/5K2/8/8/8/8/2BB4 w - -", 14082, "two bishops, defender in the corner"},

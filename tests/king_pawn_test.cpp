@@ -1,5 +1,6 @@
-// King and pawn against king: the rule set's verdicts against a table of the
-// ending solved here by retrograde analysis.
+// King and pawn against king: the engine's verdicts against the ending
+// solved here independently, by a plain retrograde analysis one position at
+// a time.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -109,12 +110,14 @@ private:
     std::vector<bool> legal_;
 };
 
-std::string fenOf(int stm, int wk, int p, int bk) {
+// The position as FEN, with White's pawn, or with every square mirrored top
+// to bottom and the colours and side to move swapped when `flipped`.
+std::string fenOf(int stm, int wk, int p, int bk, bool flipped = false) {
     std::string fen;
     for (int r = 7; r >= 0; --r) {
         int empty = 0;
         for (int f = 0; f < 8; ++f) {
-            int s = r * 8 + f;
+            int s = (flipped ? 7 - r : r) * 8 + f;
             char c = s == wk ? 'K' : s == p ? 'P' : s == bk ? 'k' : 0;
             if (!c) {
                 ++empty;
@@ -122,44 +125,118 @@ std::string fenOf(int stm, int wk, int p, int bk) {
             }
             if (empty) fen += char('0' + empty);
             empty = 0;
-            fen += c;
+            fen += flipped ? char(c ^ 0x20) : c;
         }
         if (empty) fen += char('0' + empty);
         if (r) fen += '/';
     }
-    return fen + (stm == 0 ? " w - - 0 1" : " b - - 0 1");
+    return fen + ((stm == 0) != flipped ? " w - - 0 1" : " b - - 0 1");
+}
+
+const SolvedKingPawn& solvedEnding() {
+    static const SolvedKingPawn solved;
+    return solved;
+}
+
+// Calls the visitor with every legal position of the ending, White's pawn
+// and then the same with Black's: its FEN, whether the pawn's side wins,
+// whether that side is to move, and the pawn's rank counted from its side.
+template <typename Visit>
+void forEachPosition(Visit visit) {
+    const SolvedKingPawn& solved = solvedEnding();
+    for (bool flipped : {false, true})
+        for (int stm = 0; stm < 2; ++stm)
+            for (int wk = 0; wk < 64; ++wk)
+                for (int p = 8; p < 56; ++p)
+                    for (int bk = 0; bk < 64; ++bk)
+                        if (solved.legal(stm, wk, p, bk))
+                            visit(fenOf(stm, wk, p, bk, flipped), solved.whiteWins(stm, wk, p, bk), stm == 0, p >> 3);
 }
 
 }  // namespace
 
-// The rules are approximate elsewhere; with a rook pawn, where the defender
-// draws once it reaches the corner, they must claim no win that is not one.
-TEST(KingPawn, NoRookPawnWinIsClaimedThatTheEndingDoesNotHave) {
-    static const SolvedKingPawn solved;
+// Every placement, for either colour's pawn: a draw is the exact draw, a win
+// the proven win for the pawn's side, and no placement is left to the search.
+TEST(KingPawn, EveryVerdictIsTheSolvedResult) {
+    // How often a verdict went wrong one way, with the first few positions.
+    struct Tally {
+        int count = 0;
+        std::string examples;
+        void add(const std::string& fen) {
+            if (count++ < 5) examples += "\n  " + fen;
+        }
+    };
+    Tally falseWins, falseDraws, unknown, wrongScore;
     Board board;
     initBoard(board);
-    int checked = 0;
-    for (int stm = 0; stm < 2; ++stm)
-        for (int wk = 0; wk < 64; ++wk)
-            for (int p = 8; p < 56; ++p)
-                for (int bk = 0; bk < 64; ++bk) {
-                    if ((p & 7) != 0 && (p & 7) != 7) continue;
-                    if (!solved.legal(stm, wk, p, bk)) continue;
-                    std::string fen = fenOf(stm, wk, p, bk);
-                    ASSERT_EQ(readFen(board, fen.c_str()), 0) << fen;
-                    RecognizerResult verdict = recognize(board);
-                    bool claimsWin = recognizerKind(verdict) == (stm == 0 ? LowerBound : UpperBound);
-                    ++checked;
-                    if (claimsWin) {
-                        EXPECT_TRUE(solved.whiteWins(stm, wk, p, bk)) << "claims a win: " << fen;
-                    }
-                }
-    EXPECT_GT(checked, 40000);
+    int positions = 0;
+    forEachPosition([&](const std::string& fen, bool wins, bool pawnSideToMove, int pawnRank) {
+        ASSERT_EQ(readFen(board, fen.c_str()), 0) << fen;
+        ++positions;
+        RecognizerResult verdict = recognize(board);
+        int kind = recognizerKind(verdict);
+        if (kind == NoBound) return unknown.add(fen);
+        if (kind == ExactScore) {
+            if (wins) falseDraws.add(fen);
+            if (verdict != RecogDraw) wrongScore.add(fen);
+            return;
+        }
+        if (!wins) return falseWins.add(fen);
+        int win = 500 + 5 * pawnRank;
+        RecognizerResult expected = pawnSideToMove ? win * 16 + LowerBound : -win * 16 + UpperBound;
+        if (verdict != expected) wrongScore.add(fen);
+    });
+    EXPECT_EQ(falseWins.count, 0) << "claimed wins:" << falseWins.examples;
+    EXPECT_EQ(falseDraws.count, 0) << "claimed draws:" << falseDraws.examples;
+    EXPECT_EQ(unknown.count, 0) << "left to the search:" << unknown.examples;
+    EXPECT_EQ(wrongScore.count, 0) << "scored otherwise:" << wrongScore.examples;
+    EXPECT_GT(positions, 600000);
+}
+
+// A drawn placement searched one ply deep scores as the draw it is, from
+// either side and with either colour's pawn: whatever reply the search
+// looks at, pawn taken, pushed or promoted, is judged at once.
+TEST(KingPawn, EveryDrawScoresZeroAtDepthOne) {
+    enginetest::EnginePtr engine = enginetest::makeUntimedEngine(1);
+    engine->postThinking = false;
+    int draws = 0, wrong = 0;
+    std::string examples;
+    forEachPosition([&](const std::string& fen, bool wins, bool, int) {
+        if (wins) return;
+        ASSERT_TRUE(enginetest::setPosition(*engine, fen.c_str())) << fen;
+        ++draws;
+        int score = searchPosition(*engine, nullptr);
+        if (score != 0 && wrong++ < 5) examples += "\n  " + fen + " scores " + std::to_string(score);
+    });
+    EXPECT_EQ(wrong, 0) << examples;
+    EXPECT_GT(draws, 100000);
+}
+
+// Placements the ending's rules of thumb once got wrong, with their true
+// verdicts.
+TEST(KingPawn, PlacementsOnceMisjudged) {
+    struct Case {
+        const char* fen;
+        RecognizerResult expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"8/8/8/8/K7/2k5/1P6/8 b - - 0 1", RecogDraw, "the defender to move takes the pawn"},
+        {"8/4k3/7P/8/8/8/8/K7 w - - 0 1", 525 * 16 + LowerBound, "the pawn outruns the king"},
+        {"K7/8/8/8/1k3P2/8/8/8 b - - 0 1", RecogDraw, "the defender catches the pawn"},
+        {"8/8/8/1K3p2/8/8/8/k7 w - - 0 1", RecogDraw, "the same with Black's pawn"},
+    };
+    Board board;
+    initBoard(board);
+    for (const Case& c : cases) {
+        ASSERT_EQ(readFen(board, c.fen), 0) << c.fen;
+        EXPECT_EQ(recognize(board), c.expected) << c.fen << " (" << c.what << ")";
+    }
 }
 
 // Spot checks of the solved table itself, against a strong engine's verdicts.
 TEST(KingPawn, TheSolvedEndingKnowsTheClassicPositions) {
-    static const SolvedKingPawn solved;
+    const SolvedKingPawn& solved = solvedEnding();
     struct Case {
         int stm, wk, p, bk;
         bool wins;
