@@ -48,7 +48,8 @@ RecognizerResult twoBishops(const Board& board, int strong) {
             if (isAdjacent(defender, fromStrongSide(board.pieceList[strong][i], strong))) return RecogUnknown;
     }
     if (edgeStalemateRisk(defender, strongKing, strongToMove)) return RecogUnknown;
-    int score = TwoBishopsBase + TwoBishopsCornerWeight * cornerDistance(defender) -
+    // The nearer the defender is driven to a corner, the nearer the mate.
+    int score = TwoBishopsBase - TwoBishopsCornerWeight * cornerDistance(defender) -
                 KingDistanceWeight * squareDistance(strongKing, defender);
     return strongSideWins(score, strongToMove);
 }

@@ -53,8 +53,8 @@ const VerdictCase VerdictCases[] = {
     {"8/8/8/4k3/8/3B4/8/4KB2 w - -", 1, "two bishops on light squares"},
     {"7k/8/5K2/8/8/8/8/2BB4 w - -", 14082, "two bishops, defender in the corner"},
     {"7k/8/5K2/8/8/8/8/2BB4 b - -", 0, "two bishops, stalemate danger on the edge"},
-    {"8/8/8/3k4/8/1K6/8/2BB4 w - -", 15282, "two bishops, defender in the centre"},
-    {"8/8/8/3k4/8/1K6/8/2BB4 b - -", -15277, "two bishops, defender in the centre to move"},
+    {"8/8/8/3k4/8/1K6/8/2BB4 w - -", 12882, "two bishops, defender in the centre"},
+    {"8/8/8/3k4/8/1K6/8/2BB4 b - -", -12877, "two bishops, defender in the centre to move"},
     {"7k/8/8/8/8/8/8/4KNN1 w - -", 0, "two knights, waiting defender in the corner"},
     {"7k/8/8/8/8/8/8/4KNN1 b - -", 1, "two knights, defender to move"},
     {"8/8/3n4/4k3/8/8/8/2B1K3 w - -", 1, "a minor piece each"},
@@ -112,6 +112,31 @@ TEST_F(EndgameTest, WorkedPositions) {
         SCOPED_TRACE(std::string(c.fen) + " (" + c.what + ")");
         ASSERT_EQ(readFen(board, c.fen), 0);
         EXPECT_EQ(recognize(board), c.expected);
+    }
+}
+
+// Two bishops mate only in a corner: with the kings the same distance
+// apart, the win must score higher the nearer the defender stands to one,
+// so that the search drives it there.
+TEST_F(EndgameTest, TwoBishopsScoreHigherNearerTheCorner) {
+    // Corner distance 0 to 3 along the long diagonal, the strong king two
+    // files away, strong side to move.
+    const char* const fens[] = {
+        "5K1k/8/8/8/8/8/8/2BB4 w - -",
+        "8/4K1k1/8/8/8/8/8/2BB4 w - -",
+        "8/8/3K1k2/8/8/8/8/2BB4 w - -",
+        "8/8/8/2K1k3/8/8/8/2BB4 w - -",
+    };
+    int previous = 0;
+    for (int corner = 0; corner < 4; ++corner) {
+        SCOPED_TRACE(fens[corner]);
+        ASSERT_EQ(readFen(board, fens[corner]), 0);
+        RecognizerResult verdict = recognize(board);
+        ASSERT_EQ(recognizerKind(verdict), LowerBound);
+        if (corner > 0) {
+            EXPECT_LT(recognizerScore(verdict), previous);
+        }
+        previous = recognizerScore(verdict);
     }
 }
 
