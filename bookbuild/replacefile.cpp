@@ -35,6 +35,18 @@ int createBeside(FileReplacement& replacement) {
     return -1;
 }
 
+// Held back, not handled: once the mask is restored a signal that came
+// meanwhile does what it would have done, only a write later.
+void holdEndingSignals(FileReplacement& replacement) {
+    sigset_t ending;
+    sigemptyset(&ending);
+    const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+    for (int signal : signals) sigaddset(&ending, signal);
+    sigprocmask(SIG_BLOCK, &ending, &replacement.savedMask);
+}
+
+void releaseEndingSignals(FileReplacement& replacement) { sigprocmask(SIG_SETMASK, &replacement.savedMask, nullptr); }
+
 void fail(FileReplacement& replacement, int error) {
     if (replacement.error == 0) replacement.error = error != 0 ? error : EIO;
 }
@@ -73,9 +85,11 @@ bool beginReplacement(FileReplacement& replacement, const char* target) {
         replacement.error = NotRegularFile;
         return false;
     }
+    holdEndingSignals(replacement);
     int descriptor = createBeside(replacement);
     if (descriptor < 0) {
         fail(replacement, errno);
+        releaseEndingSignals(replacement);
         return false;
     }
     if (exists) fchmod(descriptor, old.st_mode & 07777);
@@ -84,6 +98,7 @@ bool beginReplacement(FileReplacement& replacement, const char* target) {
         fail(replacement, errno);
         close(descriptor);
         unlink(replacement.temporary);
+        releaseEndingSignals(replacement);
         return false;
     }
     return true;
@@ -102,10 +117,9 @@ bool finishReplacement(FileReplacement& replacement) {
     if (replacement.error == 0 && fsync(fileno(file)) != 0 && errno != EINVAL) fail(replacement, errno);
     if (fclose(file) != 0) fail(replacement, errno);
     if (replacement.error == 0 && rename(replacement.temporary, replacement.target) != 0) fail(replacement, errno);
-    if (replacement.error != 0) {
-        unlink(replacement.temporary);
-        return false;
-    }
+    if (replacement.error != 0) unlink(replacement.temporary);
+    releaseEndingSignals(replacement);
+    if (replacement.error != 0) return false;
     syncFolder(replacement.target);
     return true;
 }

@@ -2,8 +2,12 @@
 // to a new file beside it, which takes the old one's name only once every
 // byte is written, flushed and on the disk. Until then the old file stays
 // whole, whatever happens to the writer (a full disk, a file size limit, a
-// signal), and a reader never sees a file half written.
+// signal), and a reader never sees a file half written. While the new file
+// exists, the signals that end a program from the terminal or a GUI wait:
+// the file is renamed or removed first, so a kill leaves nothing behind.
 #pragma once
+
+#include <signal.h>
 
 #include <cstddef>
 #include <cstdio>
@@ -15,6 +19,7 @@ struct FileReplacement {
     int error;  // the errno of the first failure (or NotRegularFile), 0 while all is well
     char target[2 * LineBufferSize];
     char temporary[2 * LineBufferSize + 32];
+    sigset_t savedMask;  // the signals blocked before the new file was made
 };
 
 // Creates the new file beside `target`; false, with `error` set and nothing

@@ -245,8 +245,8 @@ TEST(SessionFileWrites, AFileSizeLimitFailsTheWriteNotTheEngine) {
 
 // A kill while makebook writes (Ctrl-C, a GUI closing the engine): the
 // book is, at every moment and after the kill, the old one or the whole
-// new one. The kill comes as soon as the write shows, by the new file
-// beside the book or by a change to the book itself.
+// new one, and no other file is left. The kill comes as soon as the write
+// shows, by the new file beside the book or by a change to the book itself.
 TEST(SessionFileWrites, AKillDuringTheWriteLeavesTheOldBookOrTheWholeNewOne) {
     ScratchDir folder, reference;
     std::string source = repeatedSource(100000);
@@ -279,4 +279,6 @@ TEST(SessionFileWrites, AKillDuringTheWriteLeavesTheOldBookOrTheWholeNewOne) {
     EXPECT_EQ(pieceSize, -1) << "the book was seen cut to " << pieceSize << " bytes";
     Bytes after = readFile(book);
     EXPECT_TRUE(after == OldBook || after == newBook) << after.size() << " bytes";
+    // The kill waits until the new file is renamed or removed.
+    EXPECT_FALSE(holdsTemporaryFile(folder.path));
 }
