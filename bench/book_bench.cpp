@@ -3,11 +3,13 @@
 // from the initial position as the engine does before every book move.
 
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -137,6 +139,50 @@ void benchPgn(Output& output) {
     unlink(book.c_str());
 }
 
+// A file of holes claims any size and costs no disk: a TBK header that
+// declares every record there could be, over a gigabyte of zero bytes, and
+// four gigabytes of zeros as a Polyglot book. What a load takes of them is
+// what the format allows, not what the file claims.
+std::string scratchHoles(const char* header, size_t headerSize, off_t size, const char* extension) {
+    std::string pattern = std::string("/tmp/tavrik_bench_book_XXXXXX") + extension;
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back(0);
+    int descriptor = mkstemps(name.data(), int(strlen(extension)));
+    if (descriptor < 0) return "";
+    bool made = write(descriptor, header, headerSize) == ssize_t(headerSize) && ftruncate(descriptor, size) == 0;
+    close(descriptor);
+    if (!made) unlink(name.data());
+    return made ? name.data() : "";
+}
+
+long maxResidentKb() {
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void benchHoles(Book& book, Output& output) {
+    const char tbkHeader[8] = {'T', 'B', 'K', 0, '\xff', '\xff', '\xff', '\xff'};
+    struct Case {
+        const char* label;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"loadbook zero-filled 1 GB .tbk", scratchHoles(tbkHeader, sizeof tbkHeader, (off_t(1) << 30) + 8, ".tbk")},
+        {"loadbook sparse 4 GB .bin", scratchHoles("", 0, off_t(1) << 32, ".bin")},
+    };
+    for (const Case& c : cases) {
+        if (c.path.empty()) continue;
+        long before = maxResidentKb();
+        double start = benchSeconds();
+        uint32_t positions = loadBook(book, c.path.c_str(), output);
+        double seconds = benchSeconds() - start;
+        std::printf("%s: %u positions in %.4f s, peak resident %ld -> %ld KB\n", c.label, positions, seconds, before,
+                    maxResidentKb());
+        unlink(c.path.c_str());
+    }
+}
+
 void benchBook() {
     std::string text = scratchText();
     if (text.empty()) return;
@@ -155,6 +201,7 @@ void benchBook() {
     unlink(book.c_str());
     benchPgn(output);
     benchPolyglot(*books, output);
+    benchHoles(*books, output);
 }
 
 static BenchRegistrar bookReg("book", benchBook);

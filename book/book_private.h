@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "board/types.h"
 
@@ -15,6 +16,9 @@ constexpr int LastBookMove = 30;
 // Frees both kinds of book, leaving no book loaded.
 void emptyBooks(Book& book);
 void emptyPolyglotBook(PolyglotBook& book);
+// Opens a book file for reading, saying why when it cannot: missing,
+// unreadable, or no regular file (a FIFO would block, a device never end).
+FILE* openBookFile(const char* path, Output& output);
 // Reads a Polyglot file into the book's Polyglot entries, which must be empty;
 // the number of positions loaded.
 uint32_t loadPolyglotFile(Book& book, const char* path, Output& output);

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <new>
 
+#include "base/files.h"
 #include "board/board.h"
 #include "book/book.h"
 #include "book/book_private.h"
@@ -42,29 +43,65 @@ long remainingBytes(FILE* file) {
     return end - here;
 }
 
+// A weight of 0 ends the book: no source line or game gives one, and it is
+// what a run of zero bytes reads as, record after record.
 bool readRecord(FILE* file, uint32_t& runningCheckKey, BookEntry& entry) {
     uint32_t delta = 0;
     if (!tbk::readVarint(file, delta)) return false;
     if (!tbk::readBigEndian(file, entry.bookKey)) return false;
-    if (!tbk::readVarint(file, entry.weight)) return false;
+    if (!tbk::readVarint(file, entry.weight) || entry.weight == 0) return false;
     runningCheckKey += delta;
     entry.checkKey = runningCheckKey;
     return true;
 }
 
-// Returns false when the file ended or broke before `declared` records.
-bool readRecords(OpeningBook& book, FILE* file, uint32_t declared, uint32_t capacity) {
+// The array grows with the records read, never ahead of them: a count in
+// the header or a long run of bytes reserves nothing by itself.
+constexpr uint32_t FirstEntries = 4096;
+
+bool growEntries(OpeningBook& book, uint32_t& room, uint32_t limit) {
+    uint32_t grown = room == 0 ? FirstEntries : room < limit / 2 ? 2 * room : limit;
+    if (grown > limit) grown = limit;
+    BookEntry* entries = new (std::nothrow) BookEntry[grown];
+    if (entries == nullptr) return false;
+    if (room > 0) memcpy(entries, book.entries, sizeof(BookEntry) * book.positionCount);
+    delete[] book.entries;
+    book.entries = entries;
+    room = grown;
+    return true;
+}
+
+enum RecordsRead { AllRead, BrokenRecords, OutOfMemory };
+
+// Reads up to `declared` records, at most `limit` of them (what the bytes
+// left could hold), then links them into their buckets in file order.
+RecordsRead readRecords(OpeningBook& book, FILE* file, uint32_t declared, uint32_t limit) {
     uint32_t runningCheckKey = 0;
+    uint32_t room = 0;
+    RecordsRead result = AllRead;
     for (uint32_t i = 0; i < declared; ++i) {
-        if (i == capacity) return false;
+        if (i == limit) {
+            result = BrokenRecords;
+            break;
+        }
+        if (i == room && !growEntries(book, room, limit)) {
+            result = OutOfMemory;
+            break;
+        }
         BookEntry& entry = book.entries[i];
-        if (!readRecord(file, runningCheckKey, entry)) return false;
+        if (!readRecord(file, runningCheckKey, entry)) {
+            result = BrokenRecords;
+            break;
+        }
+        ++book.positionCount;
+    }
+    for (uint32_t i = 0; i < book.positionCount; ++i) {
+        BookEntry& entry = book.entries[i];
         BookEntry*& head = book.buckets[entry.bookKey & BucketMask];
         entry.next = head;
         head = &entry;
-        ++book.positionCount;
     }
-    return true;
+    return result;
 }
 
 }  // namespace
@@ -80,11 +117,23 @@ void emptyBooks(Book& book) {
     emptyPolyglotBook(book.polyglot);
 }
 
+FILE* openBookFile(const char* path, Output& output) {
+    int error = 0;
+    FILE* file = openRegularFile(path, "rb", error);
+    if (file == nullptr && error == NotRegularFile)
+        printMessage(output, "# Opening book file (%s) is not a regular file.\n", path);
+    else if (file == nullptr)
+        printMessage(output, "# Opening book file (%s) cannot be opened: %s.\n", path, openErrorText(error));
+    return file;
+}
+
 uint32_t loadBook(Book& book, const char* path, Output& output) {
     emptyBooks(book);
+    // An empty name is the setting for no book at all.
+    if (*path == 0) return 0;
     if (isPolyglotName(path)) return loadPolyglotFile(book, path, output);
     OpeningBook& tbk = book.tbk;
-    FILE* file = fopen(path, "rb");
+    FILE* file = openBookFile(path, output);
     if (file == nullptr) return 0;
     if (!readMagic(file)) {
         printMessage(output, "# Opening book file (%s) has a corrupt header.\n", path);
@@ -95,12 +144,12 @@ uint32_t loadBook(Book& book, const char* path, Output& output) {
     if (!tbk::readBigEndian(file, declared)) {
         printMessage(output, "# Opening book file (%s) has corrupt data.\n", path);
     } else if (declared > 0) {
-        uint32_t capacity = declared;
         unsigned long fits = static_cast<unsigned long>(remainingBytes(file)) / tbk::MinRecordSize;
-        if (fits < capacity) capacity = static_cast<uint32_t>(fits);
-        if (capacity > 0) tbk.entries = new (std::nothrow) BookEntry[capacity];
-        if (tbk.entries == nullptr) capacity = 0;
-        if (!readRecords(tbk, file, declared, capacity))
+        uint32_t limit = fits < declared ? static_cast<uint32_t>(fits) : declared;
+        RecordsRead result = readRecords(tbk, file, declared, limit);
+        if (result == OutOfMemory)
+            printMessage(output, "# Opening book file (%s) is too large to load.\n", path);
+        else if (result == BrokenRecords)
             printMessage(output, "# Opening book file (%s) has corrupt data.\n", path);
     }
     fclose(file);

@@ -1,7 +1,8 @@
 // Reading a Polyglot book: 16-byte big-endian entries sorted by key. The
-// entry array is sized from the file's length, never from anything the file
-// claims, and a file that breaks the format keeps what came before the
-// fault, as a short TBK file does.
+// entry array is bounded by the file's length, never by anything the file
+// claims, and grows with the entries read; a file that breaks the format
+// keeps what came before the fault, as a short TBK file does.
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -31,12 +32,33 @@ bool reserveEntries(PolyglotBook& book, const char* name, size_t count, Output& 
     return false;
 }
 
+// A file's entries are read into an array that grows with them, so a huge
+// file (a sparse one costs no disk) reserves nothing it does not hold.
+constexpr size_t FirstEntries = 4096;
+
+bool growEntries(PolyglotBook& book, size_t& room, size_t limit) {
+    size_t grown = room == 0 ? FirstEntries : room < limit / 2 ? 2 * room : limit;
+    if (grown > limit) grown = limit;
+    PolyglotEntry* entries = new (std::nothrow) PolyglotEntry[grown];
+    if (entries == nullptr) return false;
+    std::copy(book.entries, book.entries + book.entryCount, entries);
+    delete[] book.entries;
+    book.entries = entries;
+    room = grown;
+    return true;
+}
+
+// Key 0 with move 0 (a1 to a1) is what a run of zero bytes holds, never
+// what a book does.
+bool isZeroEntry(const PolyglotEntry& entry) { return entry.key == 0 && entry.move == 0; }
+
 // Appends whole entries after those already read; false at the first key
 // below the one before it, which is not kept.
 bool appendEntries(PolyglotBook& book, const unsigned char* bytes, size_t count) {
     for (size_t i = 0; i < count; ++i, bytes += EntrySize) {
         PolyglotEntry entry{bigEndian(bytes, 8), uint16_t(bigEndian(bytes + 8, 2)), uint16_t(bigEndian(bytes + 10, 2))};
         uint32_t held = book.entryCount;
+        if (isZeroEntry(entry)) return false;
         if (held > 0 && entry.key < book.entries[held - 1].key) return false;
         if (held == 0 || entry.key != book.entries[held - 1].key) ++book.positionCount;
         book.entries[book.entryCount++] = entry;
@@ -58,16 +80,22 @@ long fileSize(FILE* file) {
 }
 
 // Reads the file's whole entries in blocks; false when a partial entry is
-// left over or the order breaks.
-bool readEntries(PolyglotBook& book, FILE* file, size_t capacity) {
+// left over, the order breaks or memory runs out (`outOfMemory` set).
+bool readEntries(PolyglotBook& book, FILE* file, size_t capacity, bool& outOfMemory) {
     // One block per load, so that two books can load at once.
     std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[EntriesPerRead * EntrySize]);
+    outOfMemory = !buffer;
     if (!buffer) return false;
     unsigned char* block = buffer.get();
     size_t left = capacity;
+    size_t room = 0;
     while (left > 0) {
         size_t wanted = left < EntriesPerRead ? left : EntriesPerRead;
         size_t got = fread(block, 1, wanted * EntrySize, file);
+        while (book.entryCount + got / EntrySize > room) {
+            outOfMemory = !growEntries(book, room, capacity);
+            if (outOfMemory) return false;
+        }
         if (!appendEntries(book, block, got / EntrySize)) return false;
         if (got != wanted * EntrySize) return false;
         left -= wanted;
@@ -91,7 +119,7 @@ uint32_t loadPolyglotBytes(Book& book, const char* name, const unsigned char* by
 }
 
 uint32_t loadPolyglotFile(Book& book, const char* path, Output& output) {
-    FILE* file = fopen(path, "rb");
+    FILE* file = openBookFile(path, output);
     if (file == nullptr) return 0;
     long size = fileSize(file);
     if (size < 0) {
@@ -99,11 +127,17 @@ uint32_t loadPolyglotFile(Book& book, const char* path, Output& output) {
         return 0;
     }
     size_t capacity = size_t(size) / EntrySize;
-    if (!reserveEntries(book.polyglot, path, capacity, output)) {
+    if (capacity > MaxEntries) {
+        printMessage(output, "# Opening book file (%s) is too large to load.\n", path);
         fclose(file);
         return 0;
     }
-    bool whole = readEntries(book.polyglot, file, book.polyglot.entries != nullptr ? capacity : 0);
+    bool outOfMemory = false;
+    bool whole = readEntries(book.polyglot, file, capacity, outOfMemory);
     fclose(file);
+    if (outOfMemory) {
+        printMessage(output, "# Opening book file (%s) is too large to load.\n", path);
+        return finishLoading(book, path, true, output);
+    }
     return finishLoading(book, path, whole && size_t(size) % EntrySize == 0, output);
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/files.h"
 #include "driver/startup.h"
 
 // The build system compiles in where the book is installed, absolute and as
@@ -23,9 +24,13 @@
 
 namespace {
 
+// A book that opens, or something there by the name that is no file to
+// read (a FIFO, a folder): that one is taken too, so that the loader says
+// why it refuses it rather than another book being loaded in its place.
 bool opensForReading(const char* path) {
-    FILE* file = fopen(path, "rb");
-    if (file == nullptr) return false;
+    int error = 0;
+    FILE* file = openRegularFile(path, "rb", error);
+    if (file == nullptr) return error == NotRegularFile;
     fclose(file);
     return true;
 }

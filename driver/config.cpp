@@ -1,8 +1,11 @@
 // Settings: the configuration file, key=value texts and boolean words.
-#include <cstdio>
-#include <cstring>
 #include <strings.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "base/files.h"
 #include "base/text.h"
 #include "driver/driver.h"
 
@@ -155,7 +158,12 @@ void applyArguments(int argc, char** argv, EngineConfig& config, Output& output)
 }
 
 bool readConfigFile(EngineConfig& config, Output& output) {
-    FILE* file = fopen(ConfigFileName, "r");
+    int error = 0;
+    FILE* file = openRegularFile(ConfigFileName, "r", error);
+    // No file is the usual case, told by the banner; any other failure is
+    // worth a word.
+    if (file == nullptr && error != ENOENT)
+        printMessage(output, "# Configuration file (%s) cannot be read: %s.\n", ConfigFileName, openErrorText(error));
     if (file == nullptr) return false;
     char line[LineBufferSize];
     unsigned lineNumber = 0;
@@ -166,6 +174,8 @@ bool readConfigFile(EngineConfig& config, Output& output) {
         if (!applySetting(start, config, output))
             printMessage(output, "# Bad line in %s: line %u: %s\n", ConfigFileName, lineNumber, line);
     }
+    if (ferror(file))
+        printMessage(output, "# Configuration file (%s) cannot be read past line %u.\n", ConfigFileName, lineNumber);
     fclose(file);
     return true;
 }

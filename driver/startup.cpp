@@ -1,5 +1,7 @@
 // Start-up: the engine object, the settings, the tables, the log, the
 // banner and the book, in the order in which each depends on the last.
+#include <signal.h>
+
 #include <climits>
 #include <cstdio>
 
@@ -35,6 +37,9 @@ void printBanner(Session& session, bool configLoaded) {
 SessionPtr startSession(int argc, char** argv, MessageMode mode, bool& configLoaded) {
     setvbuf(stdin, nullptr, _IONBF, 0);
     setvbuf(stdout, nullptr, _IONBF, 0);
+    // Past the file size limit a write would kill the engine mid-game and
+    // mid-book; ignored, the write fails (EFBIG) and the writer says so.
+    signal(SIGXFSZ, SIG_IGN);
     SessionPtr session = makeSession();
     if (session == nullptr) return session;
     setMessageMode(session->output, mode);

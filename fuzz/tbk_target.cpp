@@ -2,10 +2,15 @@
 // hold no more entries than its bytes allow (six bytes a record after the
 // eight-byte header) nor than its header declares, each entry must be the
 // record an independent decoding of the bytes finds at that place, and the
-// buckets must hold every entry exactly once, each in its own bucket.
+// buckets must hold every entry exactly once, each in its own bucket. A
+// record of weight 0 (what zero bytes read as) ends the book. Once a
+// process, a FIFO named as either kind of book must be refused at once.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "book/book.h"
@@ -42,7 +47,8 @@ struct Reader {
     }
 };
 
-// The complete records the bytes hold, up to the declared count.
+// The complete records the bytes hold, up to the declared count and the
+// first record of weight 0.
 std::vector<Record> decode(const uint8_t* data, size_t size, uint32_t& declared) {
     std::vector<Record> records;
     declared = 0;
@@ -54,7 +60,7 @@ std::vector<Record> decode(const uint8_t* data, size_t size, uint32_t& declared)
     uint32_t running = 0;
     for (uint32_t i = 0; i < declared; ++i) {
         uint32_t delta, key, weight;
-        if (!reader.varint(delta) || !reader.bigEndian(key) || !reader.varint(weight)) break;
+        if (!reader.varint(delta) || !reader.bigEndian(key) || !reader.varint(weight) || weight == 0) break;
         running += delta;
         records.push_back(Record{key, running, weight});
     }
@@ -80,10 +86,28 @@ void checkBuckets(const OpeningBook& book, const std::vector<Record>& records) {
     fuzz::check(seen == records.size(), "the buckets miss loaded entries");
 }
 
+void refuseFifosOnce() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    for (const char* name : {"fifo.tbk", "fifo.bin"}) {
+        std::string path = fuzz::scratchFile(name);
+        if (mkfifo(path.c_str(), 0600) != 0) fuzz::fail("cannot make a FIFO", path);
+        std::unique_ptr<Book> book(new Book());
+        Output output{};
+        StdoutCapture capture(fuzz::captureFile());
+        uint32_t count = loadBook(*book, path.c_str(), output);
+        std::string said = capture.finish();
+        fuzz::check(count == 0 && said == "# Opening book file (" + path + ") is not a regular file.\n",
+                    "a FIFO as book was not refused", said);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::setUpProcess();
+    refuseFifosOnce();
     static const std::string path = fuzz::scratchFile("book.tbk");
     fuzz::writeFile(path, data, size);
     std::unique_ptr<Book> book(new Book());

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -69,14 +71,61 @@ TEST(BookKeys, BlackToMoveComplementsTheKeyButNotThePawnKey) {
     EXPECT_EQ(checkKeyOf(board), board.pawnKey);
 }
 
-TEST(LoadBook, MissingFileLoadsNothingSilently) {
+TEST(LoadBook, MissingFileLoadsNothingAndSaysWhy) {
     std::unique_ptr<Book> book = freshBook();
     ScratchDir dir;
     Output output{};
+    for (const char* name : {"absent.tbk", "absent.bin"}) {
+        StdoutCapture capture;
+        std::string path = dir.file(name);
+        EXPECT_EQ(loadBook(*book, path.c_str(), output), 0u);
+        EXPECT_EQ(capture.finish(),
+                  "# Opening book file (" + path + ") cannot be opened: No such file or directory.\n");
+        EXPECT_EQ(book->tbk.positionCount + book->polyglot.positionCount, 0u);
+    }
+    // An empty name is the setting for no book: nothing to say.
     StdoutCapture capture;
-    EXPECT_EQ(loadBook(*book, dir.file("absent.tbk").c_str(), output), 0u);
+    EXPECT_EQ(loadBook(*book, "", output), 0u);
     EXPECT_EQ(capture.finish(), "");
-    EXPECT_EQ(book->tbk.positionCount, 0u);
+}
+
+// What is not a regular file would block the open (a FIFO with no writer)
+// or never end (a device): refused at once, by either reader.
+TEST(LoadBook, RefusesWhatIsNotARegularFile) {
+    std::unique_ptr<Book> book = freshBook();
+    ScratchDir dir;
+    ASSERT_EQ(mkfifo(dir.file("fifo.tbk").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(dir.file("fifo.bin").c_str(), 0600), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(dir.file("folder.tbk")));
+    std::filesystem::create_symlink("/dev/zero", dir.file("zero.tbk"));
+    std::filesystem::create_symlink("/dev/zero", dir.file("zero.bin"));
+    for (const char* name : {"fifo.tbk", "fifo.bin", "folder.tbk", "zero.tbk", "zero.bin"}) {
+        Output output{};
+        StdoutCapture capture;
+        std::string path = dir.file(name);
+        EXPECT_EQ(loadBook(*book, path.c_str(), output), 0u) << name;
+        EXPECT_EQ(capture.finish(), "# Opening book file (" + path + ") is not a regular file.\n") << name;
+    }
+}
+
+// Zero bytes read as records of weight 0, which no book holds: a header
+// that claims every record there is, over a run of zeros, loads nothing
+// and reserves nothing for the claim; the good records before a run stay.
+TEST(LoadBook, ZeroFilledRecordsAreCorruptData) {
+    std::unique_ptr<Book> book = freshBook();
+    ScratchDir dir;
+    Bytes zeros = {'T', 'B', 'K', 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    zeros.resize(zeros.size() + (1 << 20), 0);
+    LoadResult result = loadBytes(*book, dir, zeros);
+    EXPECT_EQ(result.count, 0u);
+    EXPECT_EQ(result.output, corruptData(dir));
+
+    Bytes good = encodeBook(ThreeRecords, 0xFFFFFFFF);
+    good.resize(good.size() + 6000, 0);
+    result = loadBytes(*book, dir, good);
+    EXPECT_EQ(result.count, 3u);
+    EXPECT_EQ(result.output, corruptData(dir));
+    EXPECT_EQ(lookupBook(*book, ThreeRecords[2].bookKey, ThreeRecords[2].checkKey), ThreeRecords[2].weight);
 }
 
 TEST(LoadBook, CompleteFileLoadsEveryRecordWithItsKeys) {

@@ -138,11 +138,31 @@ TEST(MakeBook, RecordsAreSortedAndDuplicatesKept) {
     EXPECT_EQ(lookupBook(*book, transposed.bookKey, transposed.checkKey), 9u);
 }
 
-TEST(MakeBook, EmptyTextGivesAnEmptyBook) {
-    ScratchDir dir;
-    writeText(dir.file("empty.txt"), "");
-    runMakeBook(dir.file("empty.txt"));
-    EXPECT_EQ(readFile(dir.file("empty.tbk")), (Bytes{'T', 'B', 'K', 0, 0, 0, 0, 0}));
+// A source that yields no position (an empty or wrong file, a typo for the
+// right one) writes nothing: the book it would replace stays as it was, and
+// where there was none, none is made.
+TEST(MakeBook, NoPositionsWriteNothingAndKeepTheOldBook) {
+    const Bytes oldBook = encodeBook({recordOf("1.e4", 5)});
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"comments and zero frequencies", "# nothing here\n0 1.e4\n\n"},
+        {"binary bytes", std::string("\x00\x01\xff\x80TBK\x00\x00\x00\x00\x10\n\x00", 14)},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        std::string text = dir.file("source.txt");
+        writeText(text, c.text);
+        EXPECT_EQ(runMakeBook(text), "# Read 0 positions from " + text + "\n# No positions, so no book written.\n")
+            << c.what;
+        EXPECT_FALSE(fileExists(dir.file("source.tbk"))) << c.what;
+        booktest::writeFile(dir.file("source.tbk"), oldBook);
+        runMakeBook(text);
+        EXPECT_EQ(readFile(dir.file("source.tbk")), oldBook) << c.what;
+    }
 }
 
 TEST(MakeBook, ALongLineContinuesAsAFurtherLine) {
@@ -160,7 +180,7 @@ TEST(MakeBook, RefusesTbkInputWithoutTouchingAnything) {
     ScratchDir dir;
     for (const char* name : {"openings.TBK", "book.tbk", "x.TbK"}) {
         std::string path = dir.file(name);
-        EXPECT_EQ(runMakeBook(path), "# The input file is already in \"tbk\" format.") << name;
+        EXPECT_EQ(runMakeBook(path), "# The input file is already in \"tbk\" format.\n") << name;
         EXPECT_FALSE(fileExists(path)) << name;
     }
 }
@@ -175,8 +195,8 @@ TEST(MakeBook, ReportsUnreadableInputAndUnwritableOutput) {
     std::string text = dir.file("blocked.txt");
     writeText(text, "1 1.e4\n");
     ASSERT_TRUE(std::filesystem::create_directory(dir.file("blocked.tbk")));
-    EXPECT_EQ(runMakeBook(text), "# Read 1 positions from " + text +
-                                     "\n# Error opening file for writing: " + dir.file("blocked.tbk") + "\n");
+    EXPECT_EQ(runMakeBook(text), "# Read 1 positions from " + text + "\n# Error opening file for writing: " +
+                                     dir.file("blocked.tbk") + " (not a regular file)\n");
 }
 
 TEST(BookOutputName, CutsAtTheLastDotOfTheFileName) {

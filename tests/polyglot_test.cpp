@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -296,6 +297,8 @@ TEST(PolyglotBook, BrokenFilesKeepTheEntriesBeforeTheFault) {
         {"a byte too many", extra, 3, 4, true},
         {"under one entry", Bytes(whole.begin(), whole.begin() + 15), 0, 0, true},
         {"out of order", encodeEntries(unsorted), 2, 2, true},
+        // Key 0 with move a1a1 is a run of zero bytes, not a book entry.
+        {"zero filled", Bytes(4096, 0), 0, 0, true},
     };
     for (const Case& c : cases) {
         LoadResult result = loadBin(*book, dir, c.bytes);
@@ -310,6 +313,23 @@ TEST(PolyglotBook, BrokenFilesKeepTheEntriesBeforeTheFault) {
         EXPECT_EQ(book->polyglot.entryCount, c.entries) << c.what;
         EXPECT_EQ(capture.finish(), c.corrupt ? "# Opening book file (mem) has corrupt data.\n" : "") << c.what;
     }
+}
+
+// A sparse file costs no disk and claims any size: a gigabyte of holes is
+// refused at its first entry, with nothing reserved for the rest.
+TEST(PolyglotBook, ASparseFileLoadsNothing) {
+    std::unique_ptr<Book> book = freshBook();
+    ScratchDir dir;
+    std::string path = dir.file("sparse.bin");
+    FILE* file = fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(ftruncate(fileno(file), off_t(1) << 30), 0);
+    fclose(file);
+    Output output{};
+    StdoutCapture capture;
+    EXPECT_EQ(loadBook(*book, path.c_str(), output), 0u);
+    EXPECT_EQ(capture.finish(), "# Opening book file (" + path + ") has corrupt data.\n");
+    EXPECT_EQ(book->polyglot.entryCount, 0u);
 }
 
 TEST(PolyglotBook, OnlyBinNamesAreReadAsPolyglot) {

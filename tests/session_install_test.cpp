@@ -41,7 +41,14 @@ struct LookupCase {
 };
 
 const LookupCase LookupCases[] = {
-    {"NoBookAnywhere", "", "", "", {}, "# Opening book (tavrik.tbk): 0 positions.\n", true},
+    {"NoBookAnywhere",
+     "",
+     "",
+     "",
+     {},
+     "# Opening book file (tavrik.tbk) cannot be opened: No such file or directory.\n"
+     "# Opening book (tavrik.tbk): 0 positions.\n",
+     true},
     {"BesideTheProgram", "", "", bookOf(2), {}, "# Opening book (ROOT/bin/tavrik.tbk): 2 positions.\n", true},
     {"InstalledTreeBeforeBeside",
      "",
@@ -69,6 +76,7 @@ const LookupCase LookupCases[] = {
      bookOf(3),
      bookOf(2),
      {"bookfile=openings.tbk"},
+     "# Opening book file (openings.tbk) cannot be opened: No such file or directory.\n"
      "# Opening book (openings.tbk): 0 positions.\n",
      false},
     {"ExplicitOtherFormat",
@@ -76,6 +84,7 @@ const LookupCase LookupCases[] = {
      bookOf(3),
      bookOf(2),
      {"bookfile=openings.bin"},
+     "# Opening book file (openings.bin) cannot be opened: No such file or directory.\n"
      "# Opening book (openings.bin): 0 positions.\n",
      false},
 };

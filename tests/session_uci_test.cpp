@@ -87,6 +87,9 @@ void expectOnlyUciLines(const std::string& output) {
     }
 }
 
+// The harness names a book that is not there, so that none is loaded.
+const std::string MissingNone = "info string # Opening book file (none) cannot be opened: No such file or directory.\n";
+
 const std::string MateInOne = "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1";  // Ra8#
 const std::string MateInTwo = "6k1/8/5K2/8/8/8/8/7R w - - 0 1";
 const std::string MatedInOne = "7k/p7/6K1/8/8/8/8/1R6 b - - 0 1";  // every move allows Rb8#
@@ -110,6 +113,7 @@ TEST(UciHandshake, NamesItselfListsOptionsAndPrintsNothingElse) {
         "option name UseIID type check default true\n"
         "option name UCI_AnalyseMode type check default false\n"
         "uciok\n"
+        "info string # Opening book file (none) cannot be opened: No such file or directory.\n"
         "info string Opening book (none): 0 positions.\n"
         "readyok\n";
     EXPECT_EQ(result.output, expected);
@@ -161,6 +165,7 @@ const OptionCase OptionCases[] = {
     {"UnknownOption", "setoption name Contempt value 10", "info string unknown option: Contempt\n"},
     {"NoName", "setoption", "info string setoption needs a name\n"},
     {"BookFileLoads", "setoption name BookFile value missing.tbk",
+     "info string # Opening book file (missing.tbk) cannot be opened: No such file or directory.\n"
      "info string Opening book (missing.tbk): 0 positions.\n"},
 };
 
@@ -170,7 +175,8 @@ TEST_P(UciOptions, AnswersAndKeepsServing) {
     const OptionCase& c = GetParam();
     SessionResult result = runUciLines({c.line, "isready"});
     expectCleanExit(result);
-    EXPECT_EQ(afterUciOk(result.output), "info string Opening book (none): 0 positions.\n" + c.reply + "readyok\n");
+    EXPECT_EQ(afterUciOk(result.output),
+              MissingNone + "info string Opening book (none): 0 positions.\n" + c.reply + "readyok\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UciOptions, testing::ValuesIn(OptionCases), casename::CaseName());

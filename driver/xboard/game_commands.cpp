@@ -6,6 +6,7 @@
 
 #include "notation/notation.h"
 #include "base/clock.h"
+#include "base/files.h"
 #include "driver/xboard/commands.h"
 #include "movegen/movegen.h"
 #include "search/search.h"
@@ -116,8 +117,12 @@ bool runTestFile(Session& session, const CommandLine& command) {
     if (session.state.searchState != Idle) return deferCommand(session, command);
     char name[LineBufferSize];
     if (sscanf(command.arguments, "%511s", name) != 1) return false;
-    FILE* file = fopen(name, "r");
-    if (file == nullptr) return false;
+    int error = 0;
+    FILE* file = openRegularFile(name, "r", error);
+    if (file == nullptr) {
+        printMessage(session.output, "# Error opening file: %s (%s)\n", name, openErrorText(error));
+        return false;
+    }
     engine.postThinking = true;
     char line[TestLineSize];
     while (!session.quitting && fgets(line, sizeof line, file) != nullptr) {
