@@ -65,6 +65,7 @@ TEST(AllocateTime, BudgetsFollowTheTimeControl) {
         EXPECT_EQ(engine->shortLimitMs, c.shortMs) << c.what;
         EXPECT_EQ(engine->normalLimitMs, c.normalMs) << c.what;
         EXPECT_EQ(engine->extendedLimitMs, c.extendedMs) << c.what;
+        EXPECT_EQ(engine->wholeBudget, c.tc.fixedTime) << c.what;
     }
 }
 
