@@ -425,6 +425,21 @@ TEST(SessionAnalysis, KeepsRunningThroughOtherLines) {
     }
 }
 
+// An analysis runs until the interface ends it: the clocks, which leave a
+// move of this game a few milliseconds, do not stop it, nor does the whole
+// clock running out; "exit" does, at once.
+TEST(SessionAnalysis, RunsPastTheClocks) {
+    SessionStep exit = send("exit");
+    exit.waitUntil = searchedFor(2500, true);
+    SessionResult result =
+        runSteps({send("xboard"), send("protover 2"), send("post"), send("level 40 0:02 0"), send("time 200"),
+                  send("otim 200"), send("analyze"), exit, send("ping 4"), send("quit", "pong 4")});
+    ASSERT_FALSE(result.timedOut) << result.output;
+    EXPECT_GE(result.answerMs.back(), 0) << result.output;
+    EXPECT_LT(result.answerMs.back(), 300) << result.output;
+    EXPECT_EQ(countOf(result.output, "move "), 0u) << result.output;
+}
+
 // "?" after an analysis has ended stops a search for our own move again.
 TEST(SessionAnalysis, MoveNowWorksAfterExit) {
     SessionResult result = runSteps({send("post"), send("st 30"), send("analyze"), send("exit", FirstIteration),
