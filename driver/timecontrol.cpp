@@ -21,17 +21,19 @@ constexpr int32_t ExtendedBudgetFactor = 4;
 // stops this far before it instead.
 constexpr int32_t ExtendedClockMarginMs = 100;
 
-// The interface counts against us everything from sending its move to
-// reading ours: the stop test looks at the clock only every 1024 nodes, the
-// move must still be written and travel through the pipe, and on a loaded
-// machine either program may wait for a processor. That lateness grows with
-// the time searched (more of it passes while the process is not running) but
-// stays within a bound. So no budget reaches closer to the end of the clock
-// than a share of the time plus a few milliseconds, and never more than the
-// bound keeps back, which leaves a short time per move most of its time.
 // About twelve days: longer than any search is left to run.
 constexpr int32_t NoTimeLimitMs = 1 << 30;
 
+// The interface counts against us everything from sending its move to
+// reading ours: the stop test looks at the clock only every 1024 nodes, the
+// move must still be written and travel through the pipe, and on a loaded
+// machine either program may wait for a processor. In XBoard games at one
+// second a move, on a machine with more busy processes than cores, XBoard
+// read the answers up to 16 ms after the budget ran out. So no budget
+// reaches closer to the end of the clock than a twentieth of the time and
+// 10 ms, which keeps several times that back from a second or two and
+// still leaves a short time per move most of its time; 200 ms is enough
+// for any clock.
 constexpr int32_t ReserveBaseMs = 10;
 constexpr int32_t ReservePercent = 5;
 constexpr int32_t MaximumReserveMs = 200;
