@@ -37,7 +37,7 @@ struct TimeControl {
     int32_t movesPerSession;
     int32_t clock;          // hundredths of a second
     int32_t opponentClock;  // hundredths; read as unsigned by the resignation rule
-    int32_t increment;      // seconds
+    int32_t incrementMs;    // added per move
     bool fixedTime;
 };
 
@@ -103,6 +103,8 @@ void setBudgets(SearchEngine& engine, const ClockReading& reading);
 // The budget for a fixed time per move: the time less the reserve every
 // budget keeps from the end of a clock, as "st" has it.
 int32_t fixedTimeBudgetMs(int32_t ms);
+// For searches that run until input or their depth limit ends them.
+void setNoTimeLimit(SearchEngine& engine);
 
 // Game end, draw offers and resignation
 void finishMove(Session& session, MoveList& moves, int score);

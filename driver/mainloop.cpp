@@ -71,7 +71,12 @@ void takeTurn(Session& session) {
     // "exit" may end analysis mode during the search; what was started as an
     // analysis still plays nothing.
     bool analysing = session.state.analyzeMode;
-    allocateTime(engine, session.timeControl);
+    // An analysis runs until the interface changes the position or ends it,
+    // or the depth limit is reached: the clocks are for moves played.
+    if (analysing)
+        setNoTimeLimit(engine);
+    else
+        allocateTime(engine, session.timeControl);
     session.state.searchState = analysing ? Analysing : Thinking;
     // Iterations the hash table answers at once would otherwise leave the
     // interface showing the last position's analysis.

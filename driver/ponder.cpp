@@ -10,10 +10,10 @@
 namespace {
 
 constexpr int32_t OrderingLimitMs = 10;
-constexpr int32_t UnlimitedMs = 1 << 30;
 constexpr uint8_t AllCastlingRights = WhiteQueenside | WhiteKingside | BlackQueenside | BlackKingside;
 
 void setAllLimits(SearchEngine& engine, int32_t milliseconds) {
+    engine.wholeBudget = false;
     engine.normalLimitMs = milliseconds;
     engine.shortLimitMs = milliseconds;
     engine.extendedLimitMs = milliseconds;
@@ -83,7 +83,7 @@ void ponder(Session& session, const Move& move) {
     // The game record's copy carries what taking the move back needs.
     session.state.ponderMove = engine.gameMoves[engine.gameMoveCount - 1];
     session.state.searchState = Pondering;
-    setAllLimits(engine, UnlimitedMs);
+    setNoTimeLimit(engine);
 
     MoveList replies;
     generateMoves(engine.gameBoard, &replies, AllPieceTypes, GenAll, true);

@@ -17,16 +17,26 @@ constexpr int32_t MinimumIncrementTimeMs = 100;
 constexpr int32_t SuddenDeathMoves = 30;  // plan for this many more moves
 constexpr int32_t ShortBudgetDivisor = 4;
 constexpr int32_t ExtendedBudgetFactor = 4;
+// An extended budget that would come this close to the end of the clock
+// stops this far before it instead.
+constexpr int32_t ExtendedClockMarginMs = 100;
+
+// About twelve days: longer than any search is left to run.
+constexpr int32_t NoTimeLimitMs = 1 << 30;
 
 // The interface counts against us everything from sending its move to
 // reading ours: the stop test looks at the clock only every 1024 nodes, the
 // move must still be written and travel through the pipe, and on a loaded
-// machine either program may wait for a processor. In XBoard games on a
-// machine with more busy processes than cores, answers came up to 190 ms
-// after the budget ran out. So no budget reaches closer to the end of the
-// clock than this reserve, which grows with the clock.
-constexpr int32_t MinimumClockReserveMs = 200;
-constexpr int32_t ClockReserveShare = 100;  // a hundredth of the time left
+// machine either program may wait for a processor. In XBoard games at one
+// second a move, on a machine with more busy processes than cores, XBoard
+// read the answers up to 16 ms after the budget ran out. So no budget
+// reaches closer to the end of the clock than a twentieth of the time and
+// 10 ms, which keeps several times that back from a second or two and
+// still leaves a short time per move most of its time; 200 ms is enough
+// for any clock.
+constexpr int32_t ReserveBaseMs = 10;
+constexpr int32_t ReservePercent = 5;
+constexpr int32_t MaximumReserveMs = 200;
 
 // Clock values come straight from the interface; wrap instead of invoking
 // undefined overflow on absurd ones.
@@ -56,9 +66,15 @@ int32_t incrementTarget(int32_t ms, int32_t incrementMs) {
 
 // The most any budget may use of `ms` milliseconds left on the clock.
 int32_t usableClock(int32_t ms) {
-    int32_t reserve = ms / ClockReserveShare;
-    if (reserve < MinimumClockReserveMs) reserve = MinimumClockReserveMs;
+    int32_t reserve = MaximumReserveMs;
+    if (ms < (MaximumReserveMs - ReserveBaseMs) * 100 / ReservePercent)
+        reserve = ReserveBaseMs + (ms > 0 ? ms * ReservePercent / 100 : 0);
     return minus(ms, reserve);
+}
+
+int32_t extendedTarget(int32_t ms, int32_t target) {
+    int32_t extended = times(ExtendedBudgetFactor, target);
+    return ms < plus(extended, ExtendedClockMarginMs) ? minus(ms, ExtendedClockMarginMs) : extended;
 }
 
 int32_t atMost(int32_t budget, int32_t limit) { return budget < limit ? budget : limit; }
@@ -82,6 +98,7 @@ int32_t movesLeftInPeriod(const TimeControl& tc, int plyNumber) {
 void setBudgets(SearchEngine& engine, const ClockReading& reading) {
     int32_t ms = reading.ms;
     int32_t target = targetTime(reading);
+    engine.wholeBudget = reading.fixedTime;
     if (reading.fixedTime) {
         engine.shortLimitMs = engine.normalLimitMs = engine.extendedLimitMs = target;
         return;
@@ -91,13 +108,18 @@ void setBudgets(SearchEngine& engine, const ClockReading& reading) {
     int32_t usable = usableClock(ms);
     engine.shortLimitMs = atMost(target / ShortBudgetDivisor, usable);
     engine.normalLimitMs = atMost(target, usable);
-    engine.extendedLimitMs = atMost(times(ExtendedBudgetFactor, target), usable);
+    engine.extendedLimitMs = atMost(extendedTarget(ms, target), usable);
 }
 
 void allocateTime(SearchEngine& engine, const TimeControl& tc) {
-    ClockReading reading{times(tc.clock, 10), 0, tc.increment != 0, times(tc.increment, 1000), tc.fixedTime};
+    ClockReading reading{times(tc.clock, 10), 0, tc.incrementMs != 0, tc.incrementMs, tc.fixedTime};
     if (!tc.fixedTime && tc.movesPerSession != 0) reading.movesLeft = movesLeftInPeriod(tc, engine.gameBoard.plyNumber);
     setBudgets(engine, reading);
 }
 
 int32_t fixedTimeBudgetMs(int32_t ms) { return usableClock(ms); }
+
+void setNoTimeLimit(SearchEngine& engine) {
+    engine.shortLimitMs = engine.normalLimitMs = engine.extendedLimitMs = NoTimeLimitMs;
+    engine.wholeBudget = false;
+}

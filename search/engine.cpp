@@ -62,6 +62,7 @@ void initEngine(SearchEngine& engine) {
     engine.useIID = true;
     engine.historyCount = 0;
     engine.nodeLimit = 0;
+    engine.wholeBudget = false;
     resetWorker(engine);
     clearStopFlags(engine);
     engine.transTable = TransTable{0, 0, nullptr, nullptr};

@@ -110,6 +110,9 @@ struct SearchLimits {
     // Searches stop once this many nodes are counted (0: no limit); it is
     // looked at with the clock, so a search may run up to 1023 nodes over.
     uint32_t nodeLimit;
+    // A fixed time per move that is not used is lost, so every iteration
+    // that can start before the budget ends is begun.
+    bool wholeBudget;
     int64_t startMs;  // the monotonic clock when the search began
     bool stopRequested;
     bool useShortLimit;

@@ -12,7 +12,8 @@ namespace {
 constexpr int AspirationWidth = 35;
 // A root move this far ahead on the quiescence pre-sort is likely forced.
 constexpr int StandOutMargin = 200;
-// From this depth on no iteration starts once most of the budget is spent.
+// From this depth on no iteration starts once most of the budget is spent,
+// unless the budget is the move's fixed time.
 constexpr uint32_t BudgetCheckDepth = 5;
 constexpr double BudgetShare = 0.7;
 // Ordering score that keeps the best move first through the node-count sort.
@@ -76,7 +77,8 @@ int searchPosition(SearchEngine& engine, MoveList* given) {
     int previous = -MateValue;
     for (uint32_t depth = 1; depth <= engine.maxDepth; ++depth) {
         engine.useExtendedLimit = false;
-        if (depth >= BudgetCheckDepth && double(elapsedMs(engine)) / engine.normalLimitMs > BudgetShare)
+        if (depth >= BudgetCheckDepth && !engine.wholeBudget &&
+            double(elapsedMs(engine)) / engine.normalLimitMs > BudgetShare)
             return previous;
 
         int alpha = depth == 1 ? -InfiniteScore : previous - AspirationWidth;

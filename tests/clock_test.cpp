@@ -194,3 +194,40 @@ TEST(SearchClockTest, OnlyTheHeldClockDecidesWhenTheBudgetIsSpent) {
         EXPECT_EQ(engine->nodeCount > 20000, c.reachesDepth) << c.step << " nodes " << engine->nodeCount;
     }
 }
+
+namespace {
+
+// Reads 0 when the search starts and `later` ever after.
+struct FrozenClock {
+    static int64_t reads;
+    static int64_t later;
+    static int64_t read() { return reads++ == 0 ? 0 : later; }
+};
+int64_t FrozenClock::reads = 0;
+int64_t FrozenClock::later = 0;
+
+uint32_t nodesSearched(uint32_t depth, int32_t budgetMs, int64_t elapsedMs, bool wholeBudget) {
+    EnginePtr engine = makeEngine();
+    engine->clock = FrozenClock::read;
+    FrozenClock::reads = 0;
+    FrozenClock::later = elapsedMs;
+    engine->maxDepth = depth;
+    engine->normalLimitMs = engine->shortLimitMs = engine->extendedLimitMs = budgetMs;
+    engine->wholeBudget = wholeBudget;
+    searchPosition(*engine, nullptr);
+    return engine->nodeCount;
+}
+
+}  // namespace
+
+// With 80% of the budget gone, a search for a clock's move begins no
+// iteration past the fourth, as the next would likely not finish; a fixed
+// time per move, which nothing else could use, is searched to its end.
+TEST(SearchClockTest, AFixedTimeBeginsIterationsUntilItsEnd) {
+    uint32_t fourIterations = nodesSearched(4, NoTimeLimit, 0, false);
+    uint32_t sixIterations = nodesSearched(6, NoTimeLimit, 0, false);
+    ASSERT_LT(fourIterations, sixIterations);
+    EXPECT_EQ(nodesSearched(6, 100, 80, false), fourIterations);
+    EXPECT_EQ(nodesSearched(6, 100, 80, true), sixIterations);
+    EXPECT_EQ(nodesSearched(6, 100, 60, false), sixIterations);
+}

@@ -60,7 +60,7 @@ struct ClockCase {
     const char* lines[2];
     int32_t movesPerSession;
     int32_t clock;
-    int32_t increment;
+    int32_t incrementMs;
     bool fixedTime;
     int32_t opponentClock;
 };
@@ -68,9 +68,26 @@ struct ClockCase {
 // Start values: 0 moves, 4000 on both clocks, no increment, not fixed.
 constexpr ClockCase ClockCases[] = {
     {{"level 40 5 0", ""}, 40, 30000, 0, false, 4000},
-    {{"level 40 0:30 0", ""}, 0, 4000, 0, false, 4000},
-    {{"level 0 2 12", ""}, 0, 12000, 12, false, 4000},
+    {{"level 0 2 12", ""}, 0, 12000, 12000, false, 4000},
     {{"level 40 5", ""}, 0, 4000, 0, false, 4000},
+    // The forms interfaces send besides: a base of minutes:seconds and an
+    // increment with a fraction of a second.
+    {{"level 40 0:30 0", ""}, 40, 3000, 0, false, 4000},
+    {{"level 40 1:30 0", ""}, 40, 9000, 0, false, 4000},
+    {{"level 0 0:10 0.1", ""}, 0, 1000, 100, false, 4000},
+    {{"level 0 1 0.5", ""}, 0, 6000, 500, false, 4000},
+    {{"level 0 2:05 1.25", ""}, 0, 12500, 1250, false, 4000},
+    {{"level 0 1 .5", ""}, 0, 6000, 500, false, 4000},
+    {{"level 0 1 0.0125", ""}, 0, 6000, 12, false, 4000},  // below a millisecond is dropped
+    {{"level 0 0:08 2.", ""}, 0, 800, 2000, false, 4000},
+    {{"st 1", "level 40 0:08 0"}, 40, 800, 0, false, 4000},
+    // What does not read as three numbers leaves the clocks alone.
+    {{"level 0 0: 1", ""}, 0, 4000, 0, false, 4000},
+    {{"level 0 1:x 1", ""}, 0, 4000, 0, false, 4000},
+    {{"level 0 1 .", ""}, 0, 4000, 0, false, 4000},
+    {{"level 0 1 x", ""}, 0, 4000, 0, false, 4000},
+    {{"level 0 1:-30 0", ""}, 0, 4000, 0, false, 4000},
+    {{"level 0.5 1 0", ""}, 0, 4000, 0, false, 4000},
     {{"st 5", ""}, 0, 500, 0, true, 4000},
     {{"st 5", "time 1234"}, 0, 1234, 0, true, 4000},
     {{"st 5", "level 40 5 0"}, 40, 30000, 0, false, 4000},
@@ -93,7 +110,7 @@ TEST_F(Commands, ClockSettings) {
         }
         EXPECT_EQ(session->timeControl.movesPerSession, c.movesPerSession) << c.lines[0];
         EXPECT_EQ(session->timeControl.clock, c.clock) << c.lines[0];
-        EXPECT_EQ(session->timeControl.increment, c.increment) << c.lines[0];
+        EXPECT_EQ(session->timeControl.incrementMs, c.incrementMs) << c.lines[0];
         EXPECT_EQ(session->timeControl.fixedTime, c.fixedTime) << c.lines[0];
         EXPECT_EQ(session->timeControl.opponentClock, c.opponentClock) << c.lines[0];
     }

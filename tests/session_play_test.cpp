@@ -425,6 +425,42 @@ TEST(SessionAnalysis, KeepsRunningThroughOtherLines) {
     }
 }
 
+// An analysis runs until the interface ends it: the clocks, which leave a
+// move of this game a few milliseconds, do not stop it, nor does the whole
+// clock running out; "exit" does, at once.
+TEST(SessionAnalysis, RunsPastTheClocks) {
+    SessionStep exit = send("exit");
+    exit.waitUntil = searchedFor(2500, true);
+    SessionResult result =
+        runSteps({send("xboard"), send("protover 2"), send("post"), send("level 40 0:02 0"), send("time 200"),
+                  send("otim 200"), send("analyze"), exit, send("ping 4"), send("quit", "pong 4")});
+    ASSERT_FALSE(result.timedOut) << result.output;
+    EXPECT_GE(result.answerMs.back(), 0) << result.output;
+    EXPECT_LT(result.answerMs.back(), 300) << result.output;
+    EXPECT_EQ(countOf(result.output, "move "), 0u) << result.output;
+}
+
+// A depth limit given during an analysis holds for it and for the
+// analyses of the positions after it: the one after 1.e4 goes no deeper.
+TEST(SessionAnalysis, FollowsADepthLimitGivenMeanwhile) {
+    SessionStep ping = send("ping 6");
+    ping.waitUntil = [](const std::string& output) {
+        for (const std::string& line : splitLines(output))
+            if (contains(line, "  2 >>>") && contains(line, " 1...")) return true;
+        return false;
+    };
+    SessionResult result = runSteps(
+        {send("post"), send("analyze"), send("sd 2", FirstIteration), send("e4"), ping, send("quit", "pong 6")});
+    ASSERT_FALSE(result.timedOut) << result.output;
+    int blackLines = 0;
+    for (const std::string& line : splitLines(result.output)) {
+        if (thinkingTimeMs(line, false) < 0 || !contains(line, " 1...")) continue;
+        ++blackLines;
+        EXPECT_LE(atoi(line.c_str()), 2) << line;
+    }
+    EXPECT_GT(blackLines, 0) << result.output;
+}
+
 // "?" after an analysis has ended stops a search for our own move again.
 TEST(SessionAnalysis, MoveNowWorksAfterExit) {
     SessionResult result = runSteps({send("post"), send("st 30"), send("analyze"), send("exit", FirstIteration),

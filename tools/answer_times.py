@@ -11,8 +11,13 @@ its own and ponders, and the opponent's predicted reply is what is timed.
 --load N keeps N busy processes running meanwhile, to see that the margin
 holds on a loaded machine.
 
+With --movetime the engine is driven through UCI instead: "position fen"
+and "go movetime N", timed up to the "bestmove" line. There the question
+is also the other way round: how much of its time the engine used.
+
   tools/answer_times.py --tavrik build/tavrik
   tools/answer_times.py --tavrik build/tavrik --st 1 2 5 --repeat 2 --load 8
+  tools/answer_times.py --tavrik build/tavrik --movetime 100 200 1000
 """
 
 import argparse
@@ -97,6 +102,68 @@ def answer_time(engine, seconds, fen, ponder):
     return (read - sent) * 1000 if line else None
 
 
+def movetime_answer(engine, ms, fen):
+    """Milliseconds from "go movetime" to reading "bestmove"."""
+    engine.send("position fen " + fen)
+    engine.send("isready")
+    engine.read_until("readyok", 10)
+    sent = engine.send("go movetime %d" % ms)
+    line, read = engine.read_until("bestmove ", ms / 1000 + 10)
+    return (read - sent) * 1000 if line else None
+
+
+def report(label, limit_ms, times):
+    late = sum(1 for ms in times if ms > limit_ms)
+    print("%-10s %7d %10.1f %9.1f %9.1f %13d %6d" % (label, len(times), min(times), max(times),
+                                                   sum(times) / len(times), limit_ms, late))
+    sys.stdout.flush()
+
+
+def measure_movetime(args):
+    engine = Engine([args.tavrik, "bookfile=none"])
+    try:
+        engine.send("uci")
+        engine.read_until("uciok", 10)
+        print("movetime   answers    best ms   worst ms   mean ms   deadline ms   late")
+        for ms in args.movetime:
+            times = []
+            for _ in range(args.repeat):
+                for fen in POSITIONS:
+                    answer = movetime_answer(engine, ms, fen)
+                    if answer is None:
+                        print("no answer for movetime %d in %s" % (ms, fen), file=sys.stderr)
+                        return 1
+                    times.append(answer)
+            report("%d" % ms, ms, times)
+    finally:
+        engine.close()
+    return 0
+
+
+def measure_st(args):
+    engine = Engine([args.tavrik, "bookfile=none"])
+    try:
+        engine.send("xboard")
+        engine.send("protover 2")
+        engine.send("post")
+        engine.send("hard" if args.ponder else "easy")
+        print("st         answers    best ms   worst ms   mean ms   deadline ms   late")
+        for seconds in args.st:
+            engine.send("st %d" % seconds)
+            times = []
+            for _ in range(args.repeat):
+                for fen in POSITIONS:
+                    ms = answer_time(engine, seconds, fen, args.ponder)
+                    if ms is None:
+                        print("no answer for st %d in %s" % (seconds, fen), file=sys.stderr)
+                        return 1
+                    times.append(ms)
+            report("%d" % seconds, seconds * 1000, times)
+    finally:
+        engine.close()
+    return 0
+
+
 def start_load(count):
     busy = "while True: pass"
     return [subprocess.Popen([sys.executable, "-c", busy]) for _ in range(count)]
@@ -109,36 +176,16 @@ def main():
     parser.add_argument("--repeat", type=int, default=1, help="runs over the positions per time")
     parser.add_argument("--load", type=int, default=0, help="busy processes running meanwhile")
     parser.add_argument("--ponder", action="store_true", help="time the answer to a ponder hit")
+    parser.add_argument("--movetime", type=int, nargs="+", default=None, help="UCI milliseconds per move")
     args = parser.parse_args()
 
     load = start_load(args.load)
-    engine = Engine([args.tavrik, "bookfile=none"])
     try:
-        engine.send("xboard")
-        engine.send("protover 2")
-        engine.send("post")
-        engine.send("hard" if args.ponder else "easy")
-        print("st   answers   worst ms   mean ms   deadline ms   late")
-        for seconds in args.st:
-            engine.send("st %d" % seconds)
-            times = []
-            for _ in range(args.repeat):
-                for fen in POSITIONS:
-                    ms = answer_time(engine, seconds, fen, args.ponder)
-                    if ms is None:
-                        print("no answer for st %d in %s" % (seconds, fen), file=sys.stderr)
-                        return 1
-                    times.append(ms)
-            late = sum(1 for ms in times if ms > seconds * 1000)
-            print("%-4d %7d %10.1f %9.1f %13d %6d" % (seconds, len(times), max(times), sum(times) / len(times),
-                                                      seconds * 1000, late))
-            sys.stdout.flush()
+        return measure_movetime(args) if args.movetime else measure_st(args)
     finally:
-        engine.close()
         for process in load:
             process.send_signal(signal.SIGTERM)
             process.wait()
-    return 0
 
 
 if __name__ == "__main__":

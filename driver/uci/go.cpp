@@ -134,16 +134,20 @@ void capLimits(SearchEngine& engine, int32_t ms) {
 
 // The clocks go through the same allocation as xboard's "time" and
 // "level"; "movetime" is a fixed time per move like "st". With both, the
-// tighter budget wins.
+// tighter budget wins, and a "movetime" that wins is used to its end.
 void setGoBudgets(SearchEngine& engine, const GoRequest& request) {
     setAllLimits(engine, UnlimitedMs);
+    engine.wholeBudget = false;
     if (request.infinite || request.ponder) return;
     int side = engine.gameBoard.sideToMove;
     if (request.clockGiven[side]) {
         int32_t increment = request.incrementMs[side];
         setBudgets(engine, ClockReading{request.clockMs[side], request.movesToGo, increment != 0, increment, false});
     }
-    if (request.moveTimeGiven) capLimits(engine, fixedTimeBudgetMs(request.moveTimeMs));
+    if (!request.moveTimeGiven) return;
+    int32_t budget = fixedTimeBudgetMs(request.moveTimeMs);
+    capLimits(engine, budget);
+    engine.wholeBudget = engine.normalLimitMs == budget;
 }
 
 // The reply to ponder on is the second move of the line the search that

@@ -48,17 +48,6 @@ bool setHard(Session& session, const CommandLine&) {
 
 bool showHelp(Session& session, const CommandLine&);
 
-// A base written as minutes:seconds does not parse and leaves the clocks.
-bool setLevel(Session& session, const CommandLine& command) {
-    int moves = 0, minutes = 0, increment = 0;
-    if (sscanf(command.arguments, "%d%d%d", &moves, &minutes, &increment) != 3) return false;
-    session.timeControl.movesPerSession = moves;
-    session.timeControl.clock = wrappingTimes(minutes, 6000);
-    session.timeControl.increment = increment;
-    session.timeControl.fixedTime = false;
-    return false;
-}
-
 constexpr const char* MakeBookUsage[] = {
     "\n",
     "Usage: makebook file.txt\n",

@@ -40,6 +40,7 @@ bool runUndo(Session& session, const CommandLine& command);
 bool runSetboard(Session& session, const CommandLine& command);
 bool setOpponentClock(Session& session, const CommandLine& command);
 bool setClock(Session& session, const CommandLine& command);
+bool setLevel(Session& session, const CommandLine& command);
 bool answerPing(Session& session, const CommandLine& command);
 bool noteDrawOffer(Session& session, const CommandLine& command);
 bool doNothing(Session& session, const CommandLine& command);
