@@ -76,7 +76,7 @@ TEST(SessionTablebases, PathWithoutTablesIsSaidAndPlayGoesOn) {
 TEST(SessionTablebases, XboardPlaysTheTableMoveAtOnce) {
     SKIP_WITHOUT_TABLES();
     SessionResult result =
-        runLines({"xboard", "protover 2", "post", "st 30", "force", "setboard 8/8/8/8/8/2k5/7q/K7 b - - 0 1", "go"}, "",
+        runLines({"xboard", "protover 2", "post", "st 30", "force", "setboard 8/8/8/3k4/8/8/7q/K7 b - - 0 1", "go"}, "",
                  {"syzygypath=" + TableFolder});
     ASSERT_FALSE(result.timedOut);
     std::vector<std::string> thinking = linesWith(result.output, "30000");
@@ -106,9 +106,10 @@ TEST(SessionTablebases, UciOptionLoadsTablesAndInfoCountsHits) {
     for (const std::string& info : infos) {
         EXPECT_TRUE(contains(info, " score cp 30000 ")) << info;
         EXPECT_TRUE(contains(info, " tbhits 1 ")) << info;
-        EXPECT_TRUE(contains(info, " pv b1c2")) << info;
+        EXPECT_TRUE(contains(info, " pv b1c2 ")) << info;
     }
-    EXPECT_TRUE(contains(result.output, "bestmove b1c2\n")) << result.output;
+    // The tables' reply completes the line and becomes the move to ponder on.
+    EXPECT_TRUE(contains(result.output, "bestmove b1c2 ponder ")) << result.output;
 }
 
 TEST(SessionTablebases, UciOptionValuesChecked) {

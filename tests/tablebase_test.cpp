@@ -255,9 +255,9 @@ TEST_F(Tablebases, FiftyMoveCountSpoilsALongWin) {
         int score;
     };
     const Case cases[] = {
-        {"8/8/8/3k4/8/8/8/KR6 w - - 0 1", TablebaseWin},   {"8/8/8/3k4/8/8/8/KR6 w - - 90 1", 0},
-        {"8/8/8/3k4/8/8/8/KR6 b - - 0 1", -TablebaseWin},  {"8/8/8/3k4/8/8/8/KR6 b - - 95 1", 0},
-        {"k7/8/1K6/8/8/8/8/2Q5 w - - 98 1", TablebaseWin},  // a mate in one still wins
+        {"8/8/8/3k4/8/8/8/KR6 w - - 0 1", TablebaseWin},    {"8/8/8/3k4/8/8/8/KR6 w - - 90 1", 0},
+        {"8/8/8/3k4/8/8/8/KR6 b - - 0 1", -TablebaseWin},   {"8/8/8/3k4/8/8/8/KR6 b - - 95 1", 0},
+        {"k7/8/1K6/8/8/8/8/2Q5 w - - 98 1", MateValue - 1},  // a mate in one still wins, and says so
     };
     for (const Case& c : cases) {
         EnginePtr engine = tableEngine(MaxPly, 4);
@@ -269,18 +269,22 @@ TEST_F(Tablebases, FiftyMoveCountSpoilsALongWin) {
 }
 
 // A won position at the root: the move the tables choose shortens the way
-// to the next capture or pawn move, move after move.
+// to the next capture or pawn move, move after move, and the mate comes
+// with its own score.
 TEST_F(Tablebases, RootMovesMakeProgress) {
     EnginePtr engine = tableEngine(MaxPly, 4);
     ASSERT_TRUE(setPosition(*engine, "8/8/8/4k3/8/8/8/KQ6 w - - 0 1"));
     bool mated = false;
     for (int ply = 0; ply < 40 && !mated; ++ply) {
         Searched root = search(*engine);
-        EXPECT_EQ(root.score, ply % 2 == 0 ? TablebaseWin : -TablebaseWin) << ply;
         ASSERT_TRUE(playMove(*engine, root.move));
         MoveList replies;
         generateMoves(engine->gameBoard, &replies, AllPieceTypes, GenAll, true);
         mated = replies.count == 0 && isInCheck(engine->gameBoard);
+        int expected = mated ? MateValue - 1 : ply % 2 == 0 ? TablebaseWin : -TablebaseWin;
+        EXPECT_EQ(root.score, expected) << ply;
+        // The line holds the move and, unless it mates, the reply.
+        EXPECT_EQ(engine->pvTable[0].length, mated ? 1u : 2u) << ply;
     }
     EXPECT_TRUE(mated) << "a queen mates a lone king within 20 moves";
 }
