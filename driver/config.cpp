@@ -23,11 +23,18 @@ enum SettingKey {
     DrawKey,
     LogKey,
     UseIIDKey,
+    SyzygyPathKey,
     KeyCount
 };
 
 constexpr const char* KeyNames[KeyCount] = {"bookfile", "logfile", "hash", "pawnhash", "pruning",
-                                            "resign",   "draw",    "log",  "useIID"};
+                                            "resign",   "draw",    "log",  "useIID",   "syzygypath"};
+
+#ifdef TAVRIK_HAVE_FATHOM
+constexpr const char* SyzygyPathMeaning = "Syzygy endgame table folders, separated by ':'";
+#else
+constexpr const char* SyzygyPathMeaning = "Syzygy endgame table folders (not in this build: built without libfathom)";
+#endif
 
 // What --help says of each key, in the order of the keys.
 constexpr const char* KeyMeanings[KeyCount] = {"opening book",
@@ -38,7 +45,8 @@ constexpr const char* KeyMeanings[KeyCount] = {"opening book",
                                                "resign hopeless games",
                                                "offer and accept draws",
                                                "copy all output and every command read to the log",
-                                               "internal iterative deepening"};
+                                               "internal iterative deepening",
+                                               SyzygyPathMeaning};
 
 // Interfaces and users write switches in many languages and abbreviations;
 // a word counts when it and a list word are prefixes one of the other.
@@ -84,6 +92,7 @@ void storeValue(int key, const char* value, EngineConfig& config, Output& output
     switch (key) {
     case BookFileKey: copyText(config.bookfile, value); break;
     case LogFileKey: copyText(config.logfile, value); break;
+    case SyzygyPathKey: copyText(config.syzygypath, value); break;
     case HashKey: config.hash = readUnsigned(value); break;
     case PawnHashKey: config.pawnhash = readUnsigned(value); break;
     case PruningKey: config.pruning = parseBool(value); break;
@@ -100,11 +109,12 @@ void storeValue(int key, const char* value, EngineConfig& config, Output& output
 // The setting as a key=value text that, given back, sets the same value.
 void formatSetting(int key, const EngineConfig& config, char* text, size_t size) {
     const char* name = KeyNames[key];
-    const bool switches[KeyCount] = {false,         false,       false,      false,        config.pruning,
-                                     config.resign, config.draw, config.log, config.useIID};
+    const bool switches[KeyCount] = {false,         false,       false,      false,         config.pruning,
+                                     config.resign, config.draw, config.log, config.useIID, false};
     switch (key) {
     case BookFileKey: snprintf(text, size, "%s=%s", name, config.bookfile); break;
     case LogFileKey: snprintf(text, size, "%s=%s", name, config.logfile); break;
+    case SyzygyPathKey: snprintf(text, size, "%s=%s", name, config.syzygypath); break;
     case HashKey: snprintf(text, size, "%s=%u", name, config.hash); break;
     case PawnHashKey: snprintf(text, size, "%s=%u", name, config.pawnhash); break;
     default: snprintf(text, size, "%s=%s", name, switches[key] ? "on" : "off"); break;

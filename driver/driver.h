@@ -51,6 +51,7 @@ struct EngineConfig {
     bool draw;
     bool log;
     bool useIID;
+    char syzygypath[LineBufferSize];  // folders of endgame tables, ':' between them; empty: none
 };
 
 struct Session;

@@ -14,6 +14,7 @@
 #include "driver/driver.h"
 #include "driver/input.h"
 #include "driver/uci/state.h"
+#include "endgame/tablebase.h"
 
 struct Session {
     SearchEngine* engine;  // owned, and held by pointer: it is large
@@ -29,7 +30,16 @@ struct Session {
     // at once, and only main ends the process.
     bool quitting;
     UciSession uci;
+    TablebaseSet tablebases;  // what the syzygypath setting loaded
 };
+
+// Loads the endgame tables config.syzygypath names and lets the engine use
+// them; an empty path unloads them. A path without tables leaves the engine
+// without, as before.
+void applyTablebasePath(Session& session);
+// The one line that tells what the path gave, without "# " or a line end,
+// for the banner and the UCI option's answer.
+void describeTablebases(const Session& session, char* text, size_t size);
 
 struct SessionDeleter {
     void operator()(Session* session) const;

@@ -32,6 +32,11 @@ void printBanner(Session& session, bool configLoaded) {
     const char* book = locateBook(config.bookfile, found, sizeof found);
     uint32_t positions = loadBook(session.book, book, session.output);
     printMessage(session.output, "# Opening book (%s): %u positions.\n", book, positions);
+    if (config.syzygypath[0] != 0) {
+        char tables[2 * LineBufferSize];
+        describeTablebases(session, tables, sizeof tables);
+        printMessage(session.output, "# %s\n", tables);
+    }
 }
 
 SessionPtr startSession(int argc, char** argv, MessageMode mode, bool& configLoaded) {
@@ -51,6 +56,7 @@ SessionPtr startSession(int argc, char** argv, MessageMode mode, bool& configLoa
     resizePawnTable(engine, uint64_t(config.pawnhash) * 1024);
     engine.futilityPruning = config.pruning;
     engine.useIID = config.useIID;
+    if (config.syzygypath[0] != 0) applyTablebasePath(*session);
     if (config.log) openLog(session->output, config.logfile);
     return session;
 }

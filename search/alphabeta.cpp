@@ -94,8 +94,10 @@ int alphaBeta(SearchEngine& engine, int depth, int alpha, int beta, bool allowNu
     ++engine.nodeCount;
     if (timeUp(engine)) return alpha;
 
-    // Endgame rules: a known verdict ends the node or narrows its window.
+    // Endgame tables, then the rules: a known verdict ends the node or
+    // narrows its window.
     int verdict;
+    if (probeTablebases(engine, depth, verdict)) return verdict;
     if (applyRecognizer(engine, alpha, beta, verdict)) return verdict;
 
     // Transposition table: a deep enough entry ends the node or narrows the

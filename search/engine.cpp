@@ -23,6 +23,7 @@ HistoryEntry historyEntryOf(const Board& board) {
 // search can see what an earlier one left in a row it has not yet written.
 void resetWorker(SearchWorker& worker) {
     worker.nodeCount = 0;
+    worker.tablebaseHits = 0;
     worker.ply = 0;
     worker.nullMoveNesting = 0;
     // Every row starts empty; the row below DeepestPly is only ever read,
@@ -60,6 +61,8 @@ void initEngine(SearchEngine& engine) {
     engine.xboardMode = false;
     engine.futilityPruning = false;
     engine.useIID = true;
+    engine.tablebasePieces = 0;
+    engine.tablebaseProbeDepth = 1;
     engine.historyCount = 0;
     engine.nodeLimit = 0;
     engine.wholeBudget = false;

@@ -91,6 +91,7 @@ struct SearchWorker {
     uint32_t nodeCount;
     int32_t nullMoveNesting;
     uint32_t historyCount;
+    uint32_t tablebaseHits;  // positions the endgame tables answered
     bool inCheck[MaxPly];
     Move killers[MaxPly][2];
     int32_t historyTable[16][64];
@@ -140,7 +141,11 @@ struct SearchEngine : SearchWorker, SearchLimits, SearchTables, GameRecord {
     bool postFromStart;
     bool xboardMode;
     bool futilityPruning;
-    bool useIID;        // internal iterative deepening
+    bool useIID;  // internal iterative deepening
+    // Endgame tables answer positions of at most this many pieces (0: none),
+    // in the tree only where at least tablebaseProbeDepth plies remain.
+    uint32_t tablebasePieces;
+    int32_t tablebaseProbeDepth;
     Output* output;     // thinking lines and messages; null: standard output alone
     ClockReader clock;  // null: the system's monotonic clock
     PollCallback pollCallback;

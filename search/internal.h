@@ -3,6 +3,7 @@
 #pragma once
 
 #include "endgame/endgame.h"
+#include "endgame/tablebase.h"
 #include "search/engine.h"
 
 namespace search_detail {
@@ -47,6 +48,19 @@ inline bool applyRecognizer(SearchEngine& engine, int& alpha, int& beta, int& re
         if (score > beta) beta = score;
     }
     return false;
+}
+
+// The endgame tables, where the last move was a capture or a pawn move and
+// few enough pieces are left: their answer is exact, and goes into the
+// transposition table like a searched one.
+inline bool probeTablebases(SearchEngine& engine, int depth, int& result) {
+    const Board& board = engine.searchBoard;
+    if (totalPieces(board) > engine.tablebasePieces || board.halfMoveClock != 0 || depth < engine.tablebaseProbeDepth)
+        return false;
+    if (!tablebaseScore(board, int(engine.ply), result)) return false;
+    ++engine.tablebaseHits;
+    storeTransTable(engine, depth, ExactScore, result, nullptr, false);
+    return true;
 }
 
 }  // namespace search_detail

@@ -70,6 +70,8 @@ int searchPosition(SearchEngine& engine, MoveList* given) {
     if (!given) generateMoves(board, nullptr, AllPieceTypes, GenAll, true);
     MoveList& list = given ? *given : ownMoveList(board);
     if (list.count == 0) return isInCheck(board) ? -MateValue : 0;
+    int tableScore;
+    if (answerFromTablebases(engine, list, tableScore)) return tableScore;
 
     presort(engine, list);
     if (list.count > 1 && list.moves[0].score > list.moves[1].score + StandOutMargin) engine.useShortLimit = true;

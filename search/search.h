@@ -15,6 +15,11 @@
 // searchBoard are generated into its ownMoves.
 int searchPosition(SearchEngine& engine, MoveList* list);
 int searchRoot(SearchEngine& engine, int depth, int alpha, int beta, MoveList& list);
+// A root position the endgame tables answer needs no search: their move goes
+// to the front of the list and into the principal variation, one thinking
+// line reports it, and score is set (a mate in one scores as one). False
+// when they cannot answer.
+bool answerFromTablebases(SearchEngine& engine, MoveList& list, int& score);
 
 int alphaBeta(SearchEngine& engine, int depth, int alpha, int beta, bool allowNull);
 bool givesCheck(SearchEngine& engine, const Move& move);

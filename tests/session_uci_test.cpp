@@ -112,6 +112,8 @@ TEST(UciHandshake, NamesItselfListsOptionsAndPrintsNothingElse) {
         "option name Pruning type check default false\n"
         "option name UseIID type check default true\n"
         "option name UCI_AnalyseMode type check default false\n"
+        "option name SyzygyPath type string default <empty>\n"
+        "option name SyzygyProbeDepth type spin default 1 min 1 max 100\n"
         "uciok\n"
         "info string # Opening book file (none) cannot be opened: No such file or directory.\n"
         "info string Opening book (none): 0 positions.\n"

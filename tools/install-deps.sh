@@ -3,7 +3,7 @@
 # are already present are left alone.
 set -euo pipefail
 
-packages=(cmake make g++ libgtest-dev "$@")
+packages=(cmake make g++ libgtest-dev libfathom-dev "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

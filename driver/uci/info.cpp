@@ -69,6 +69,9 @@ void sendInfo(SearchEngine& engine, uint32_t depth, const int* score, const char
     length += size_t(snprintf(text + length, sizeof text - length, " nodes %llu nps %llu time %d hashfull %u",
                               (unsigned long long)nodes, (unsigned long long)nps, elapsed < 0 ? 0 : elapsed,
                               hashfull(engine)));
+    // Only an engine with tables counts their answers.
+    if (engine.tablebasePieces != 0)
+        length += size_t(snprintf(text + length, sizeof text - length, " tbhits %u", unsigned(engine.tablebaseHits)));
     appendPv(engine, text, sizeof text, length);
     printProtocol(*engine.output, "%s\n", text);
 }

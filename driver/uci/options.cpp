@@ -12,6 +12,8 @@
 namespace {
 
 constexpr uint32_t MaxTableMegabytes = 1024;
+// Plies left below which the search stops asking the endgame tables.
+constexpr int32_t MaxProbeDepth = 100;
 constexpr const char* Author = "the Tavrik developers";
 
 enum OptionKind { SpinOption, CheckOption, ButtonOption, StringOption };
@@ -123,6 +125,27 @@ bool setBookFile(Session& session, const OptionValue& value) {
     return true;
 }
 
+// Like the book file, "<empty>" or nothing means no tables.
+bool setSyzygyPath(Session& session, const OptionValue& value) {
+    const char* path = strcmp(value.text, "<empty>") == 0 ? "" : value.text;
+    if (strlen(path) >= sizeof session.config.syzygypath) return false;
+    strcpy(session.config.syzygypath, path);
+    applyTablebasePath(session);
+    char text[2 * LineBufferSize];
+    describeTablebases(session, text, sizeof text);
+    uciInfoString(session, "%s", text);
+    return true;
+}
+
+bool setSyzygyProbeDepth(Session& session, const OptionValue& value) {
+    const char* text = value.text;
+    if (*text == 0 || strspn(text, "0123456789") != strlen(text) || strlen(text) > 3) return false;
+    long depth = strtol(text, nullptr, 10);
+    if (depth < 1 || depth > MaxProbeDepth) return false;
+    session.engine->tablebaseProbeDepth = int32_t(depth);
+    return true;
+}
+
 constexpr UciOption UciOptionTable[] = {
     {"Hash", SpinOption, setHash},
     {"PawnHash", SpinOption, setPawnHash},
@@ -133,6 +156,8 @@ constexpr UciOption UciOptionTable[] = {
     {"Pruning", CheckOption, setPruning},
     {"UseIID", CheckOption, setUseIid},
     {"UCI_AnalyseMode", CheckOption, setAnalyseMode},
+    {"SyzygyPath", StringOption, setSyzygyPath},
+    {"SyzygyProbeDepth", SpinOption, setSyzygyProbeDepth},
 };
 
 uint32_t shownMegabytes(uint32_t megabytes) { return megabytes > MaxTableMegabytes ? MaxTableMegabytes : megabytes; }
@@ -152,6 +177,10 @@ void announceOptions(Session& session) {
     printProtocol(session.output, "option name UseIID type check default %s\n", checkText(session.config.useIID));
     printProtocol(session.output, "option name UCI_AnalyseMode type check default %s\n",
                   checkText(session.uci.options.analyseMode));
+    printProtocol(session.output, "option name SyzygyPath type string default %s\n",
+                  session.config.syzygypath[0] != 0 ? session.config.syzygypath : "<empty>");
+    printProtocol(session.output, "option name SyzygyProbeDepth type spin default %d min 1 max %d\n",
+                  int(session.engine->tablebaseProbeDepth), int(MaxProbeDepth));
 }
 
 // Names are matched without regard to case, as the protocol asks, with
@@ -171,7 +200,15 @@ void answerUci(Session& session) {
     printProtocol(session.output, "uciok\n");
     // Start-up's messages and the book wait until the interface knows us.
     releaseHeldMessages(session.output, InfoStringMessages);
-    if (!session.uci.bookLoaded) loadBookFile(session);
+    if (!session.uci.bookLoaded) {
+        loadBookFile(session);
+        // Tables named at start-up are reported once, like the book.
+        if (session.config.syzygypath[0] != 0) {
+            char text[2 * LineBufferSize];
+            describeTablebases(session, text, sizeof text);
+            uciInfoString(session, "%s", text);
+        }
+    }
     session.uci.bookLoaded = true;
 }
 
