@@ -25,6 +25,7 @@ void resetWorker(SearchWorker& worker) {
     worker.nodeCount = 0;
     worker.ply = 0;
     worker.nullMoveNesting = 0;
+    worker.selDepth = 0;
     // Every row starts empty; the row below DeepestPly is only ever read,
     // and an empty line there keeps the copy into the row above inside it.
     for (int p = 0; p < MaxPly; ++p) {
@@ -62,9 +63,11 @@ void initEngine(SearchEngine& engine) {
     engine.useIID = true;
     engine.historyCount = 0;
     engine.nodeLimit = 0;
+    engine.multiPv = 1;
     resetWorker(engine);
     clearStopFlags(engine);
     engine.transTable = TransTable{0, 0, nullptr, nullptr};
+    engine.linesTable = TransTable{0, 0, nullptr, nullptr};
     engine.pawnTable = PawnTable{0, 0, nullptr, nullptr};
     engine.hashAge = 0;
     resizeTransTable(engine, 32);
@@ -72,6 +75,10 @@ void initEngine(SearchEngine& engine) {
     engine.pollCallback = nullptr;
     engine.pollData = 0;
     engine.thinkingCallback = nullptr;
+    engine.rootMoveCallback = nullptr;
+    engine.thinkingLine = 0;
+    engine.holdThinking = false;
+    engine.rootLines.count = 0;
     engine.gameMoveCount = 0;
     setStartPosition(engine.gameBoard);
     setStartPosition(engine.searchBoard);
@@ -119,6 +126,7 @@ void searchMake(SearchEngine& engine, Move& move) {
     engine.positionHistory[engine.historyCount++] = historyEntryOf(engine.searchBoard);
     makeMove(engine.searchBoard, move);
     ++engine.ply;
+    if (engine.ply > engine.selDepth) engine.selDepth = engine.ply;
 }
 
 void searchUnmake(SearchEngine& engine, Move& move) {
