@@ -80,6 +80,7 @@ bool clearHash(Session& session, const OptionValue&) {
     SearchEngine& engine = *session.engine;
     resizeTransTable(engine, uint64_t(session.config.hash) * 1024);
     resizePawnTable(engine, uint64_t(session.config.pawnhash) * 1024);
+    clearTables(engine);  // and the table of the lines after the best
     return true;
 }
 
@@ -89,6 +90,16 @@ bool setOwnBook(Session& session, const OptionValue& value) { return readCheck(v
 
 bool setAnalyseMode(Session& session, const OptionValue& value) {
     return readCheck(value, session.uci.options.analyseMode);
+}
+
+// As many lines as the position has moves are shown whatever the number.
+bool setMultiPv(Session& session, const OptionValue& value) {
+    const char* text = value.text;
+    if (*text == 0 || strspn(text, "0123456789") != strlen(text) || strlen(text) > 4) return false;
+    unsigned long lines = strtoul(text, nullptr, 10);
+    if (lines < 1 || lines > MaxMultiPv) return false;
+    session.uci.options.multiPv = uint32_t(lines);
+    return true;
 }
 
 bool setPruning(Session& session, const OptionValue& value) {
@@ -133,6 +144,7 @@ constexpr UciOption UciOptionTable[] = {
     {"Pruning", CheckOption, setPruning},
     {"UseIID", CheckOption, setUseIid},
     {"UCI_AnalyseMode", CheckOption, setAnalyseMode},
+    {"MultiPV", SpinOption, setMultiPv},
 };
 
 uint32_t shownMegabytes(uint32_t megabytes) { return megabytes > MaxTableMegabytes ? MaxTableMegabytes : megabytes; }
@@ -152,6 +164,8 @@ void announceOptions(Session& session) {
     printProtocol(session.output, "option name UseIID type check default %s\n", checkText(session.config.useIID));
     printProtocol(session.output, "option name UCI_AnalyseMode type check default %s\n",
                   checkText(session.uci.options.analyseMode));
+    printProtocol(session.output, "option name MultiPV type spin default %u min 1 max %u\n",
+                  unsigned(session.uci.options.multiPv), unsigned(MaxMultiPv));
 }
 
 // Names are matched without regard to case, as the protocol asks, with
