@@ -20,11 +20,12 @@ enum SettingKey {
     DrawKey,
     LogKey,
     UseIIDKey,
+    MultiPvKey,
     KeyCount
 };
 
 constexpr const char* KeyNames[KeyCount] = {"bookfile", "logfile", "hash", "pawnhash", "pruning",
-                                            "resign",   "draw",    "log",  "useIID"};
+                                            "resign",   "draw",    "log",  "useIID",   "multipv"};
 
 // What --help says of each key, in the order of the keys.
 constexpr const char* KeyMeanings[KeyCount] = {"opening book",
@@ -35,7 +36,8 @@ constexpr const char* KeyMeanings[KeyCount] = {"opening book",
                                                "resign hopeless games",
                                                "offer and accept draws",
                                                "copy all output and every command read to the log",
-                                               "internal iterative deepening"};
+                                               "internal iterative deepening",
+                                               "lines an analysis shows, one per best move"};
 
 // Interfaces and users write switches in many languages and abbreviations;
 // a word counts when it and a list word are prefixes one of the other.
@@ -77,6 +79,18 @@ void copyText(char* destination, const char* source) {
     destination[LineBufferSize - 1] = 0;
 }
 
+// A line count that is not a whole number in range changes nothing, so a
+// slip cannot turn a few lines into a search over every move.
+void storeLineCount(const char* value, EngineConfig& config, Output& output) {
+    uint32_t lines = readUnsigned(value);
+    bool whole = *value != 0 && strspn(value, "0123456789") == strlen(value) && strlen(value) <= 4;
+    if (!whole || lines < 1 || lines > MaxMultiPv) {
+        printMessage(output, "# multipv must be a number from 1 to %u, not %s\n", unsigned(MaxMultiPv), value);
+        return;
+    }
+    config.multipv = lines;
+}
+
 void storeValue(int key, const char* value, EngineConfig& config, Output& output) {
     switch (key) {
     case BookFileKey: copyText(config.bookfile, value); break;
@@ -91,19 +105,21 @@ void storeValue(int key, const char* value, EngineConfig& config, Output& output
         config.useIID = parseBool(value);
         printMessage(output, config.useIID ? "Using IID\n" : "Not using IID\n");
         break;
+    case MultiPvKey: storeLineCount(value, config, output); break;
     }
 }
 
 // The setting as a key=value text that, given back, sets the same value.
 void formatSetting(int key, const EngineConfig& config, char* text, size_t size) {
     const char* name = KeyNames[key];
-    const bool switches[KeyCount] = {false,         false,       false,      false,        config.pruning,
-                                     config.resign, config.draw, config.log, config.useIID};
+    const bool switches[KeyCount] = {false,         false,       false,      false,         config.pruning,
+                                     config.resign, config.draw, config.log, config.useIID, false};
     switch (key) {
     case BookFileKey: snprintf(text, size, "%s=%s", name, config.bookfile); break;
     case LogFileKey: snprintf(text, size, "%s=%s", name, config.logfile); break;
     case HashKey: snprintf(text, size, "%s=%u", name, config.hash); break;
     case PawnHashKey: snprintf(text, size, "%s=%u", name, config.pawnhash); break;
+    case MultiPvKey: snprintf(text, size, "%s=%u", name, config.multipv); break;
     default: snprintf(text, size, "%s=%s", name, switches[key] ? "on" : "off"); break;
     }
 }

@@ -51,6 +51,7 @@ struct EngineConfig {
     bool draw;
     bool log;
     bool useIID;
+    uint32_t multipv;  // lines an analysis shows, best first
 };
 
 struct Session;
