@@ -80,10 +80,13 @@ using TransTable = HashTable<TransEntry>;
 
 // The lines of a search over several root lines, best first: the principal
 // variation and score of each, as the last finished iteration left them.
+// A line held down scored above the best line and is shown at its score,
+// as a lower bound.
 constexpr uint32_t MaxMultiPv = MaxMoves;
 struct RootLines {
     uint32_t count;
     int32_t scores[MaxMultiPv];
+    bool heldDown[MaxMultiPv];
     PvLine rows[MaxMultiPv];
 };
 

@@ -109,9 +109,9 @@ bool searchOtherLines(SearchEngine& engine, int depth, MoveList& list, uint32_t 
 
 // The best line stays first: it is the move the search plays. A line after
 // it that came out better (its search could not see what the best line's
-// had stored) is shown with the best line's score, the most it can be
-// worth while the best line is best; the rest are ordered by score,
-// keeping the search's order among equal scores.
+// had stored) is shown with the best line's score as a lower bound, the
+// most it can be shown at while the best line is best; the rest are
+// ordered by score, keeping the search's order among equal scores.
 void rankLines(RootLines& lines) {
     for (uint32_t i = 2; i < lines.count; ++i) {
         for (uint32_t j = i; j > 1 && lines.scores[j] > lines.scores[j - 1]; --j) {
@@ -119,8 +119,11 @@ void rankLines(RootLines& lines) {
             std::swap(lines.rows[j], lines.rows[j - 1]);
         }
     }
-    for (uint32_t i = 1; i < lines.count; ++i)
-        if (lines.scores[i] > lines.scores[0]) lines.scores[i] = lines.scores[0];
+    lines.heldDown[0] = false;
+    for (uint32_t i = 1; i < lines.count; ++i) {
+        lines.heldDown[i] = lines.scores[i] > lines.scores[0];
+        if (lines.heldDown[i]) lines.scores[i] = lines.scores[0];
+    }
 }
 
 // Row 0 is left holding the best line, whose move stands first in the list.
@@ -129,7 +132,7 @@ void printLines(SearchEngine& engine, int depth, uint32_t count) {
     for (uint32_t k = 0; k < count; ++k) {
         engine.pvTable[0] = lines.rows[k];
         engine.thinkingLine = k + 1;
-        printThinking(engine, depth, lines.scores[k], ">>>");
+        printThinking(engine, depth, lines.scores[k], lines.heldDown[k] ? "++" : ">>>");
     }
     engine.thinkingLine = 0;
     engine.pvTable[0] = lines.rows[0];
@@ -164,6 +167,7 @@ int search_detail::searchLines(SearchEngine& engine, MoveList& list) {
         if (!completed) {
             // The best line of this depth is complete, and it is the move
             // played; the other lines stay as the last depth showed them.
+            lines.heldDown[0] = false;
             printLines(engine, int(depth), 1);
             return score;
         }

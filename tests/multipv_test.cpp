@@ -145,7 +145,13 @@ TEST(MultiPvSearch, EachIterationPrintsItsLinesTogetherBestFirst) {
     for (size_t i = 0; i < printed.size(); ++i) {
         EXPECT_EQ(printed[i].depth, int(i / 3) + 1);
         EXPECT_EQ(printed[i].line, i % 3 + 1);
-        EXPECT_EQ(printed[i].marker, ">>>");
+        // A line after the best that scored above it is shown at the best
+        // line's score, as a bound.
+        const Printed& best = printed[i - i % 3];
+        EXPECT_TRUE(printed[i].marker == ">>>" || (i % 3 > 0 && printed[i].marker == "++")) << printed[i].marker;
+        if (printed[i].marker == "++") {
+            EXPECT_EQ(printed[i].score, best.score);
+        }
         if (i % 3 > 0) {
             EXPECT_LE(printed[i].score, printed[i - 1].score);
         }

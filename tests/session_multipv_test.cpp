@@ -298,7 +298,8 @@ TEST(XboardMultiPv, AnalysisShowsTheLinesAndGamesDoNot) {
     for (const std::string& line : splitLines(analysis)) {
         std::vector<std::string> list = words(line);
         if (!list.empty() && list[0] == "tavrik>") list.erase(list.begin());  // after the prompt
-        if (list.size() < 6 || list[1] != ">>>") continue;
+        // A line held down to the best line's score is marked as a bound.
+        if (list.size() < 6 || (list[1] != ">>>" && list[1] != "++")) continue;
         completed[std::stoi(list[0])].push_back(list[5]);
     }
     ASSERT_GE(completed.size(), 4u) << result.output;
