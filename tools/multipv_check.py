@@ -118,7 +118,7 @@ def main():
     stockfish.until("uciok")
 
     failures = 0
-    print("%-3s %-6s %-6s %-30s %s" % ("#", "plain", "line1", "first moves (scores)", "verdict"))
+    print("%-3s %-6s %-6s %-56s %s" % ("#", "plain", "line1", "first moves (scores)", "verdict"))
     for number, fen in enumerate(POSITIONS, 1):
         plain = search(tavrik, fen, 1, args.depth)[-1].split()[1]
         output = search(tavrik, fen, args.lines, args.depth)
@@ -140,8 +140,12 @@ def main():
         if not moves or moves[0] != plain or best != plain:
             faults.append("line 1 is not the plain search's move")
         failures += bool(faults)
-        shown = " ".join("%s(%s)" % (m, " ".join(w[w.index("score") + 1 : w.index("score") + 3])) for m, w in zip(moves, rows))
-        print("%-3d %-6s %-6s %-30s %s" % (number, plain, moves[0] if moves else "-", shown, "; ".join(faults) or "ok"))
+        # A line that scored above line 1 is shown at line 1's score as a lower bound: "lb".
+        shown = " ".join(
+            "%s(%s%s)" % (m, " ".join(w[w.index("score") + 1 : w.index("score") + 3]), " lb" if "lowerbound" in w else "")
+            for m, w in zip(moves, rows)
+        )
+        print("%-3d %-6s %-6s %-56s %s" % (number, plain, moves[0] if moves else "-", shown, "; ".join(faults) or "ok"))
 
     print()
     print("ucinewgame, then go depth %d twice in one process:" % args.depth)
