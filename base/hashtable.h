@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "base/remainder.h"
 
@@ -40,6 +41,12 @@ void resizeHashTable(HashTable<Entry>& table, uint64_t kilobytes) {
     table.entries = static_cast<Entry*>(got.entries);
     table.entryCount = got.entryCount;
     table.indexMultiplier = remainderMultiplier(got.entryCount);
+}
+
+// Every entry back to all zero bytes, the empty entry of every table.
+template <typename Entry>
+void clearHashTable(HashTable<Entry>& table) {
+    if (table.entryCount != 0) std::memset(static_cast<void*>(table.entries), 0, sizeof(Entry) * table.entryCount);
 }
 
 // The slot of a key; the table must have entries.

@@ -24,11 +24,12 @@ enum SettingKey {
     LogKey,
     UseIIDKey,
     SyzygyPathKey,
+    MultiPvKey,
     KeyCount
 };
 
 constexpr const char* KeyNames[KeyCount] = {"bookfile", "logfile", "hash", "pawnhash", "pruning",
-                                            "resign",   "draw",    "log",  "useIID",   "syzygypath"};
+                                            "resign",   "draw",    "log",  "useIID",   "syzygypath", "multipv"};
 
 #ifdef TAVRIK_HAVE_FATHOM
 constexpr const char* SyzygyPathMeaning = "Syzygy endgame table folders, separated by ':'";
@@ -46,7 +47,8 @@ constexpr const char* KeyMeanings[KeyCount] = {"opening book",
                                                "offer and accept draws",
                                                "copy all output and every command read to the log",
                                                "internal iterative deepening",
-                                               SyzygyPathMeaning};
+                                               SyzygyPathMeaning,
+                                               "lines an analysis shows, one per best move"};
 
 // Interfaces and users write switches in many languages and abbreviations;
 // a word counts when it and a list word are prefixes one of the other.
@@ -88,6 +90,18 @@ void copyText(char* destination, const char* source) {
     destination[LineBufferSize - 1] = 0;
 }
 
+// A line count that is not a whole number in range changes nothing, so a
+// slip cannot turn a few lines into a search over every move.
+void storeLineCount(const char* value, EngineConfig& config, Output& output) {
+    uint32_t lines = readUnsigned(value);
+    bool whole = *value != 0 && strspn(value, "0123456789") == strlen(value) && strlen(value) <= 4;
+    if (!whole || lines < 1 || lines > MaxMultiPv) {
+        printMessage(output, "# multipv must be a number from 1 to %u, not %s\n", unsigned(MaxMultiPv), value);
+        return;
+    }
+    config.multipv = lines;
+}
+
 void storeValue(int key, const char* value, EngineConfig& config, Output& output) {
     switch (key) {
     case BookFileKey: copyText(config.bookfile, value); break;
@@ -103,6 +117,7 @@ void storeValue(int key, const char* value, EngineConfig& config, Output& output
         config.useIID = parseBool(value);
         printMessage(output, config.useIID ? "Using IID\n" : "Not using IID\n");
         break;
+    case MultiPvKey: storeLineCount(value, config, output); break;
     }
 }
 
@@ -117,6 +132,7 @@ void formatSetting(int key, const EngineConfig& config, char* text, size_t size)
     case SyzygyPathKey: snprintf(text, size, "%s=%s", name, config.syzygypath); break;
     case HashKey: snprintf(text, size, "%s=%u", name, config.hash); break;
     case PawnHashKey: snprintf(text, size, "%s=%u", name, config.pawnhash); break;
+    case MultiPvKey: snprintf(text, size, "%s=%u", name, config.multipv); break;
     default: snprintf(text, size, "%s=%s", name, switches[key] ? "on" : "off"); break;
     }
 }

@@ -52,6 +52,7 @@ struct EngineConfig {
     bool log;
     bool useIID;
     char syzygypath[LineBufferSize];  // folders of endgame tables, ':' between them; empty: none
+    uint32_t multipv;  // lines an analysis shows, best first
 };
 
 struct Session;

@@ -81,7 +81,11 @@ void takeTurn(Session& session) {
     // Iterations the hash table answers at once would otherwise leave the
     // interface showing the last position's analysis.
     engine.postFromStart = analysing;
+    // Several lines are for someone studying the position; a game move
+    // needs only the best.
+    engine.multiPv = analysing ? session.config.multipv : 1;
     int score = searchPosition(engine, &moves);
+    engine.multiPv = 1;
     engine.postFromStart = false;
     session.state.searchState = Idle;
     if (!analysing && !session.quitting) finishMove(session, moves, score);

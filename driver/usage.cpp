@@ -25,6 +25,8 @@ constexpr const char* UsageHead =
 
 constexpr const char* UsageTail =
     "\n"
+    "Over UCI the option MultiPV (1 to 256, default 1) sets the number of lines\n"
+    "shown, as multipv does for an analysis on the xboard side.\n"
     "Without a tavrik.tbk in the working directory the installed book is used.\n"
     "See tavrik(6) for the commands and files.\n";
 

@@ -26,6 +26,7 @@ void resetWorker(SearchWorker& worker) {
     worker.tablebaseHits = 0;
     worker.ply = 0;
     worker.nullMoveNesting = 0;
+    worker.selDepth = 0;
     // Every row starts empty; the row below DeepestPly is only ever read,
     // and an empty line there keeps the copy into the row above inside it.
     for (int p = 0; p < MaxPly; ++p) {
@@ -66,9 +67,11 @@ void initEngine(SearchEngine& engine) {
     engine.historyCount = 0;
     engine.nodeLimit = 0;
     engine.wholeBudget = false;
+    engine.multiPv = 1;
     resetWorker(engine);
     clearStopFlags(engine);
     engine.transTable = TransTable{0, 0, nullptr, nullptr};
+    engine.linesTable = TransTable{0, 0, nullptr, nullptr};
     engine.pawnTable = PawnTable{0, 0, nullptr, nullptr};
     engine.hashAge = 0;
     resizeTransTable(engine, 32);
@@ -76,6 +79,10 @@ void initEngine(SearchEngine& engine) {
     engine.pollCallback = nullptr;
     engine.pollData = 0;
     engine.thinkingCallback = nullptr;
+    engine.rootMoveCallback = nullptr;
+    engine.thinkingLine = 0;
+    engine.holdThinking = false;
+    engine.rootLines.count = 0;
     engine.gameMoveCount = 0;
     setStartPosition(engine.gameBoard);
     setStartPosition(engine.searchBoard);
@@ -123,6 +130,7 @@ void searchMake(SearchEngine& engine, Move& move) {
     engine.positionHistory[engine.historyCount++] = historyEntryOf(engine.searchBoard);
     makeMove(engine.searchBoard, move);
     ++engine.ply;
+    if (engine.ply > engine.selDepth) engine.selDepth = engine.ply;
 }
 
 void searchUnmake(SearchEngine& engine, Move& move) {

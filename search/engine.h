@@ -78,10 +78,24 @@ static_assert(sizeof(TransEntry) == 16, "TransEntry is a 16-byte entry");
 
 using TransTable = HashTable<TransEntry>;
 
+// The lines of a search over several root lines, best first: the principal
+// variation and score of each, as the last finished iteration left them.
+// A line held down scored above the best line and is shown at its score,
+// as a lower bound.
+constexpr uint32_t MaxMultiPv = MaxMoves;
+struct RootLines {
+    uint32_t count;
+    int32_t scores[MaxMultiPv];
+    bool heldDown[MaxMultiPv];
+    PvLine rows[MaxMultiPv];
+};
+
 struct SearchEngine;
 using PollCallback = bool (*)(SearchEngine& engine, intptr_t data);
 // A front end that words its own thinking lines; marker as for printThinking.
 using ThinkingCallback = void (*)(SearchEngine& engine, int depth, int score, const char* marker);
+// Told before each root move is searched; number counts from 1 in root order.
+using RootMoveCallback = void (*)(SearchEngine& engine, int depth, const Move& move, uint32_t number);
 
 // One thread's search: what it changes at every node. The hot scalars come
 // first, next to the board, and the long position history last.
@@ -92,6 +106,7 @@ struct SearchWorker {
     int32_t nullMoveNesting;
     uint32_t historyCount;
     uint32_t tablebaseHits;  // positions the endgame tables answered
+    uint32_t selDepth;  // the deepest ply any line of this search reached
     bool inCheck[MaxPly];
     Move killers[MaxPly][2];
     int32_t historyTable[16][64];
@@ -114,6 +129,9 @@ struct SearchLimits {
     // A fixed time per move that is not used is lost, so every iteration
     // that can start before the budget ends is begun.
     bool wholeBudget;
+    // Root moves searched each iteration with full windows, each for a line
+    // of its own; 1 is the plain search. Never more than the legal moves.
+    uint32_t multiPv;
     int64_t startMs;  // the monotonic clock when the search began
     bool stopRequested;
     bool useShortLimit;
@@ -125,6 +143,9 @@ struct SearchLimits {
 struct SearchTables {
     TransTable transTable;
     uint8_t hashAge;
+    // The table of the searches for a second and later root line, made on
+    // first use; it stands in for transTable while they run.
+    TransTable linesTable;
 };
 
 // The game as played, for take-backs and the draw claims.
@@ -151,6 +172,14 @@ struct SearchEngine : SearchWorker, SearchLimits, SearchTables, GameRecord {
     PollCallback pollCallback;
     intptr_t pollData;
     ThinkingCallback thinkingCallback;  // none: the console or xboard line
+    RootMoveCallback rootMoveCallback;  // none: nobody asks
+    // While a search over several lines prints them: the line's place,
+    // from 1; 0 in the plain search, whose lines carry no place.
+    uint32_t thinkingLine;
+    // Set while a search over several lines runs the plain search's
+    // iteration for the best line: its lines are printed with the others.
+    bool holdThinking;
+    RootLines rootLines;
 };
 
 // Sets up a fresh engine as the driver creates it: both Boards at the
@@ -178,9 +207,12 @@ void searchUnmake(SearchEngine& engine, Move& move);
 // size that can be had; the entry count tells what was obtained.
 void resizeTransTable(SearchEngine& engine, uint64_t kilobytes);
 void resizePawnTable(SearchEngine& engine, uint64_t kilobytes);
-// Frees both tables (0 entries each), for engines that do not live until
+// Frees the tables (0 entries each), for engines that do not live until
 // the process ends, such as those of the tests and benchmarks.
 void releaseTables(SearchEngine& engine);
+// Empties the tables without resizing them, so that what one game
+// learnt cannot steer the next.
+void clearTables(SearchEngine& engine);
 
 // Starts loading the bucket of the searchBoard's position into the cache,
 // so that the probe a little later finds it there; changes nothing.

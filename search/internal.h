@@ -8,6 +8,24 @@
 
 namespace search_detail {
 
+// From this depth on no iteration starts once most of the budget is spent,
+// unless the budget is the move's fixed time.
+constexpr uint32_t BudgetCheckDepth = 5;
+constexpr double BudgetShare = 0.7;
+// Whether the iteration at depth should not be begun for lack of time.
+bool budgetMostlySpent(const SearchEngine& engine, uint32_t depth);
+// Ordering score that keeps the best move first through the node-count sort.
+constexpr int32_t BestMoveScore = int32_t(1) << 30;
+
+// One iteration at depth over the root moves: the aspiration window around
+// previous, its re-searches, the closing thinking line and the order for the
+// next iteration. False when the search was stopped meanwhile.
+bool deepen(SearchEngine& engine, uint32_t depth, int previous, MoveList& list, int& score);
+
+// Iterative deepening over several root lines (multiPv above 1), after the
+// pre-sort; returns the best line's score of the last finished iteration.
+int searchLines(SearchEngine& engine, MoveList& list);
+
 // Row ply becomes the move followed by whatever row ply + 1 holds; that row
 // may still carry an older line, which the printer guards against.
 inline void updatePv(SearchEngine& engine, const Move& move) {

@@ -12,12 +12,6 @@ namespace {
 constexpr int AspirationWidth = 35;
 // A root move this far ahead on the quiescence pre-sort is likely forced.
 constexpr int StandOutMargin = 200;
-// From this depth on no iteration starts once most of the budget is spent,
-// unless the budget is the move's fixed time.
-constexpr uint32_t BudgetCheckDepth = 5;
-constexpr double BudgetShare = 0.7;
-// Ordering score that keeps the best move first through the node-count sort.
-constexpr int32_t BestMoveScore = int32_t(1) << 30;
 
 // Orders the root moves by what each wins against the quiescence search.
 void presort(SearchEngine& engine, MoveList& list) {
@@ -36,6 +30,7 @@ int searchRoot(SearchEngine& engine, int depth, int alpha, int beta, MoveList& l
     int best = -InfiniteScore;
     for (uint32_t i = 0; i < list.count; ++i) {
         Move& move = list.moves[i];
+        if (engine.rootMoveCallback) engine.rootMoveCallback(engine, depth, move, i + 1);
         uint32_t nodesBefore = engine.nodeCount;
         searchMake(engine, move);
         engine.inCheck[engine.ply] = givesCheck(engine, move);
@@ -62,6 +57,48 @@ int searchRoot(SearchEngine& engine, int depth, int alpha, int beta, MoveList& l
     return best;
 }
 
+bool search_detail::deepen(SearchEngine& engine, uint32_t depth, int previous, MoveList& list, int& result) {
+    int alpha = depth == 1 ? -InfiniteScore : previous - AspirationWidth;
+    int beta = depth == 1 ? InfiniteScore : previous + AspirationWidth;
+    int d = int(depth);
+    int score = searchRoot(engine, d, alpha, beta, list);
+    if (timeUp(engine)) return false;
+
+    if (score >= beta) {
+        printThinking(engine, d, score, "++");
+        alpha = score - 1;
+        beta = InfiniteScore;
+        score = searchRoot(engine, d, alpha, beta, list);
+    } else if (score <= alpha) {
+        printThinking(engine, d, score, "--");
+        engine.useShortLimit = false;
+        engine.useExtendedLimit = true;
+        alpha = -InfiniteScore;
+        beta = score + 1;
+        score = searchRoot(engine, d, alpha, beta, list);
+    }
+    if (timeUp(engine)) return false;
+
+    // The re-search window may still fail: then search with all scores open.
+    if (score < alpha || score > beta) {
+        engine.useShortLimit = false;
+        engine.useExtendedLimit = true;
+        score = searchRoot(engine, d, -MateValue, MateValue, list);
+    }
+    if (timeUp(engine)) return false;
+
+    printThinking(engine, d, score, ">>>");
+    list.moves[0].score = BestMoveScore;
+    sortByScore(list);
+    result = score;
+    return true;
+}
+
+bool search_detail::budgetMostlySpent(const SearchEngine& engine, uint32_t depth) {
+    return depth >= BudgetCheckDepth && !engine.wholeBudget &&
+           double(elapsedMs(engine)) / engine.normalLimitMs > BudgetShare;
+}
+
 int searchPosition(SearchEngine& engine, MoveList* given) {
     setStartTimeNow(engine);
     resetWorker(engine);
@@ -75,46 +112,14 @@ int searchPosition(SearchEngine& engine, MoveList* given) {
 
     presort(engine, list);
     if (list.count > 1 && list.moves[0].score > list.moves[1].score + StandOutMargin) engine.useShortLimit = true;
+    if (engine.multiPv > 1 && list.count > 1) return searchLines(engine, list);
 
     int previous = -MateValue;
     for (uint32_t depth = 1; depth <= engine.maxDepth; ++depth) {
         engine.useExtendedLimit = false;
-        if (depth >= BudgetCheckDepth && !engine.wholeBudget &&
-            double(elapsedMs(engine)) / engine.normalLimitMs > BudgetShare)
-            return previous;
-
-        int alpha = depth == 1 ? -InfiniteScore : previous - AspirationWidth;
-        int beta = depth == 1 ? InfiniteScore : previous + AspirationWidth;
-        int d = int(depth);
-        int score = searchRoot(engine, d, alpha, beta, list);
-        if (timeUp(engine)) return previous;
-
-        if (score >= beta) {
-            printThinking(engine, d, score, "++");
-            alpha = score - 1;
-            beta = InfiniteScore;
-            score = searchRoot(engine, d, alpha, beta, list);
-        } else if (score <= alpha) {
-            printThinking(engine, d, score, "--");
-            engine.useShortLimit = false;
-            engine.useExtendedLimit = true;
-            alpha = -InfiniteScore;
-            beta = score + 1;
-            score = searchRoot(engine, d, alpha, beta, list);
-        }
-        if (timeUp(engine)) return previous;
-
-        // The re-search window may still fail: then search with all scores open.
-        if (score < alpha || score > beta) {
-            engine.useShortLimit = false;
-            engine.useExtendedLimit = true;
-            score = searchRoot(engine, d, -MateValue, MateValue, list);
-        }
-        if (timeUp(engine)) return previous;
-
-        printThinking(engine, d, score, ">>>");
-        list.moves[0].score = BestMoveScore;
-        sortByScore(list);
+        if (budgetMostlySpent(engine, depth)) return previous;
+        int score;
+        if (!deepen(engine, depth, previous, list, score)) return previous;
         previous = score;
     }
     return previous;

@@ -56,7 +56,7 @@ void printLine(SearchEngine& engine) {
 }  // namespace
 
 void printThinking(SearchEngine& engine, int depth, int score, const char* marker) {
-    if (!engine.postThinking) return;
+    if (!engine.postThinking || engine.holdThinking) return;
     if (engine.thinkingCallback) {
         engine.thinkingCallback(engine, depth, score, marker);
         return;

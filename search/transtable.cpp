@@ -43,6 +43,13 @@ void resizePawnTable(SearchEngine& engine, uint64_t kilobytes) { resizeHashTable
 void releaseTables(SearchEngine& engine) {
     resizeTransTable(engine, 0);
     resizePawnTable(engine, 0);
+    resizeHashTable(engine.linesTable, 0);
+}
+
+void clearTables(SearchEngine& engine) {
+    clearHashTable(engine.transTable);
+    clearHashTable(engine.pawnTable);
+    clearHashTable(engine.linesTable);
 }
 
 uint16_t packMove(const Move& move) { return uint16_t((move.from << 10) | (move.to << 4) | (move.promotion & 15)); }

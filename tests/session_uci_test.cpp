@@ -114,6 +114,7 @@ TEST(UciHandshake, NamesItselfListsOptionsAndPrintsNothingElse) {
         "option name UCI_AnalyseMode type check default false\n"
         "option name SyzygyPath type string default <empty>\n"
         "option name SyzygyProbeDepth type spin default 1 min 1 max 100\n"
+        "option name MultiPV type spin default 1 min 1 max 256\n"
         "uciok\n"
         "info string # Opening book file (none) cannot be opened: No such file or directory.\n"
         "info string Opening book (none): 0 positions.\n"

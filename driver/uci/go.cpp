@@ -193,9 +193,12 @@ void searchAndAnswer(Session& session, MoveList& moves) {
     if (request.depth != 0 && request.depth < engine.maxDepth) engine.maxDepth = request.depth;
     // The search counts in 32 bits; a larger limit could never be reached.
     engine.nodeLimit = request.nodes < UINT32_MAX ? uint32_t(request.nodes) : 0;
+    engine.multiPv = session.uci.options.multiPv;
+    engine.rootLines.count = 0;
     searchPosition(engine, &moves);
     engine.maxDepth = depthLimit;
     engine.nodeLimit = 0;
+    engine.multiPv = 1;
     waitForRelease(session);
     if (session.quitting) return;
     writeFinalInfo(session);
@@ -228,10 +231,12 @@ void runGo(Session& session, const char* arguments) {
     search.mateFound = false;
     search.completedDepth = 0;
     search.completedScore = 0;
+    search.currentMoveShownMs = 0;
     // A request for a move in a game may be answered without a search; an
-    // analysis, a ponder search or a restricted one may not.
-    bool gameMove =
-        !request.infinite && !request.ponder && request.searchMoveCount == 0 && !session.uci.options.analyseMode;
+    // analysis, a ponder search, a restricted one or one that is to show
+    // several lines may not.
+    bool gameMove = !request.infinite && !request.ponder && request.searchMoveCount == 0 &&
+                    !session.uci.options.analyseMode && session.uci.options.multiPv == 1;
     int bookIndex = -1;
     if (moves.count == 0) {
         answerWithoutMove(session);

@@ -12,6 +12,7 @@ namespace {
 // Enough for the fixed fields and a principal variation of MaxPly moves.
 constexpr size_t InfoLineSize = 128 + 6 * MaxPly;
 constexpr uint32_t HashfullSample = 1000;
+constexpr int32_t CurrentMoveQuietMs = 1000;
 
 // Mate scores become moves to mate, negative when we are the side mated:
 // 31997 (mate at ply 3) is "mate 2", -31996 (mated at ply 4) "mate -2".
@@ -55,9 +56,13 @@ void appendPv(SearchEngine& engine, char* text, size_t size, size_t& length) {
 }
 
 // score may be null: a search stopped before its first iteration has none.
-void sendInfo(SearchEngine& engine, uint32_t depth, const int* score, const char* bound) {
+// line is the place of a line among several, 0 when there is one line.
+void sendInfo(SearchEngine& engine, uint32_t depth, uint32_t line, const int* score, const char* bound) {
     char text[InfoLineSize];
     size_t length = size_t(snprintf(text, sizeof text, "info depth %u", unsigned(depth)));
+    if (engine.selDepth > 0)
+        length += size_t(snprintf(text + length, sizeof text - length, " seldepth %u", unsigned(engine.selDepth)));
+    if (line > 0) length += size_t(snprintf(text + length, sizeof text - length, " multipv %u", unsigned(line)));
     if (score != nullptr) {
         length += size_t(snprintf(text + length, sizeof text - length, " score "));
         length += size_t(scoreText(*score, text + length, sizeof text - length));
@@ -79,7 +84,8 @@ void sendInfo(SearchEngine& engine, uint32_t depth, const int* score, const char
 }  // namespace
 
 void writeInfoLine(SearchEngine& engine, int depth, int score, const char* marker) {
-    if (strcmp(marker, ">>>") == 0) {
+    // Of several lines the first is the one the search stands by.
+    if (strcmp(marker, ">>>") == 0 && engine.thinkingLine <= 1) {
         UciSearch& search = sessionOf(engine).uci.search;
         search.completedDepth = uint32_t(depth);
         search.completedScore = score;
@@ -88,11 +94,26 @@ void writeInfoLine(SearchEngine& engine, int depth, int score, const char* marke
     }
     // An aspiration window that failed gives only a bound.
     const char* bound = strcmp(marker, "++") == 0 ? " lowerbound" : strcmp(marker, "--") == 0 ? " upperbound" : "";
-    sendInfo(engine, uint32_t(depth), &score, bound);
+    sendInfo(engine, uint32_t(depth), engine.thinkingLine, &score, bound);
+}
+
+// The interface learns which root move the search is on, but not so often
+// that the lines crowd out the rest: nothing in the first second, and then
+// at most one line a second.
+void writeCurrentMove(SearchEngine& engine, int depth, const Move& move, uint32_t number) {
+    UciSearch& search = sessionOf(engine).uci.search;
+    int32_t elapsed = elapsedMs(engine);
+    if (elapsed < CurrentMoveQuietMs || elapsed - search.currentMoveShownMs < CurrentMoveQuietMs) return;
+    search.currentMoveShownMs = elapsed;
+    char text[6];
+    writeCoordinates(move, text);
+    printProtocol(*engine.output, "info depth %d currmove %s currmovenumber %u\n", depth, text, unsigned(number));
 }
 
 void writeFinalInfo(Session& session) {
     const UciSearch& search = session.uci.search;
     bool completed = search.completedDepth > 0;
-    sendInfo(*session.engine, search.completedDepth, completed ? &search.completedScore : nullptr, "");
+    SearchEngine& engine = *session.engine;
+    uint32_t line = session.uci.options.multiPv > 1 && engine.rootLines.count > 1 ? 1 : 0;
+    sendInfo(engine, search.completedDepth, line, completed ? &search.completedScore : nullptr, "");
 }

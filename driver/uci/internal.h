@@ -34,4 +34,5 @@ void waitForRelease(Session& session);
 // Thinking output (the engine's thinking callback) and the last line
 // before "bestmove".
 void writeInfoLine(SearchEngine& engine, int depth, int score, const char* marker);
+void writeCurrentMove(SearchEngine& engine, int depth, const Move& move, uint32_t number);
 void writeFinalInfo(Session& session);

@@ -37,9 +37,13 @@ bool runSetOption(Session& session, const char* arguments) {
     return false;
 }
 
+// A match tool plays many games with one engine: nothing learnt in one
+// may change the next, so the tables and the ordering counters start empty.
 bool startNewGame(Session& session, const char*) {
     SearchEngine& engine = *session.engine;
     newGame(engine, nullptr);
+    clearTables(engine);
+    resetWorker(engine);
     forgetGameStart(session);
     return false;
 }
@@ -162,6 +166,7 @@ void enterUciMode(Session& session) {
     engine.xboardMode = false;
     engine.postThinking = true;
     engine.thinkingCallback = writeInfoLine;
+    engine.rootMoveCallback = writeCurrentMove;
     engine.pollCallback = pollUci;
     engine.pollData = reinterpret_cast<intptr_t>(&session);
 }
@@ -206,7 +211,7 @@ void waitForRelease(Session& session) {
 }
 
 void resetUciSession(UciSession& uci) {
-    uci.options = UciOptions{true, false, false};
+    uci.options = UciOptions{true, false, false, 1};
     uci.search = UciSearch{};
     uci.gameStart = GameStart{false, std::string()};
     uci.bookLoaded = false;

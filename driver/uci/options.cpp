@@ -82,6 +82,7 @@ bool clearHash(Session& session, const OptionValue&) {
     SearchEngine& engine = *session.engine;
     resizeTransTable(engine, uint64_t(session.config.hash) * 1024);
     resizePawnTable(engine, uint64_t(session.config.pawnhash) * 1024);
+    clearTables(engine);  // and the table of the lines after the best
     return true;
 }
 
@@ -91,6 +92,16 @@ bool setOwnBook(Session& session, const OptionValue& value) { return readCheck(v
 
 bool setAnalyseMode(Session& session, const OptionValue& value) {
     return readCheck(value, session.uci.options.analyseMode);
+}
+
+// As many lines as the position has moves are shown whatever the number.
+bool setMultiPv(Session& session, const OptionValue& value) {
+    const char* text = value.text;
+    if (*text == 0 || strspn(text, "0123456789") != strlen(text) || strlen(text) > 4) return false;
+    unsigned long lines = strtoul(text, nullptr, 10);
+    if (lines < 1 || lines > MaxMultiPv) return false;
+    session.uci.options.multiPv = uint32_t(lines);
+    return true;
 }
 
 bool setPruning(Session& session, const OptionValue& value) {
@@ -158,6 +169,7 @@ constexpr UciOption UciOptionTable[] = {
     {"UCI_AnalyseMode", CheckOption, setAnalyseMode},
     {"SyzygyPath", StringOption, setSyzygyPath},
     {"SyzygyProbeDepth", SpinOption, setSyzygyProbeDepth},
+    {"MultiPV", SpinOption, setMultiPv},
 };
 
 uint32_t shownMegabytes(uint32_t megabytes) { return megabytes > MaxTableMegabytes ? MaxTableMegabytes : megabytes; }
@@ -181,6 +193,8 @@ void announceOptions(Session& session) {
                   session.config.syzygypath[0] != 0 ? session.config.syzygypath : "<empty>");
     printProtocol(session.output, "option name SyzygyProbeDepth type spin default %d min 1 max %d\n",
                   int(session.engine->tablebaseProbeDepth), int(MaxProbeDepth));
+    printProtocol(session.output, "option name MultiPV type spin default %u min 1 max %u\n",
+                  unsigned(session.uci.options.multiPv), unsigned(MaxMultiPv));
 }
 
 // Names are matched without regard to case, as the protocol asks, with

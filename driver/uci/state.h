@@ -27,6 +27,7 @@ struct UciOptions {
     bool ownBook;
     bool ponder;  // the interface may send "go ponder"; nothing else follows from it
     bool analyseMode;
+    uint32_t multiPv;  // lines an analysis shows, best first
 };
 
 // The running "go", from its start to its "bestmove".
@@ -38,6 +39,7 @@ struct UciSearch {
     bool mateFound;  // the "mate" limit was reached
     uint32_t completedDepth;
     int completedScore;
+    int32_t currentMoveShownMs;  // when the last "currmove" line went out
     GoRequest request;
 };
 

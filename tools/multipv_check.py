@@ -1,0 +1,169 @@
+#!/usr/bin/env python3
+"""Checks Tavrik's several-line analysis through UCI, as an analysis GUI
+sees it, and that "ucinewgame" makes a search repeatable.
+
+For each position: "ucinewgame", MultiPV 1 and "go depth D" give the move
+the plain search plays; then "ucinewgame", MultiPV N and the same "go"
+give N lines. The last iteration's lines must carry "multipv 1" to N, name
+N distinct first moves that Debian's stockfish lists as legal ("go perft
+1"), have scores that never rise from one line to the next, and line 1's
+move must be the plain search's move and the "bestmove". Last, the same
+"ucinewgame" + "go depth D" is run twice in one process on every position
+and must count the same nodes both times.
+
+  tools/multipv_check.py --tavrik build/tavrik
+  tools/multipv_check.py --tavrik build/tavrik --lines 4 --depth 10
+"""
+
+import argparse
+import subprocess
+import sys
+
+POSITIONS = [
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+    "rnbqkb1r/pp1p1ppp/4pn2/2p5/2PP4/2N5/PP2PPPP/R1BQKBNR w KQkq - 0 4",
+    "r1bqk2r/pp2bppp/2nppn2/8/3NP3/2N1B3/PPP1BPPP/R2QK2R w KQkq - 2 8",
+    "r2q1rk1/pp2bppp/2n1bn2/3p4/3N4/2N1B1P1/PP2PPBP/R2Q1RK1 w - - 4 11",
+    "2rq1rk1/pb1nbppp/1p2pn2/2pp4/2PP4/1PN1PN2/PB2BPPP/2RQ1RK1 w - - 4 11",
+    "r1b2rk1/2q1bppp/p2ppn2/1p6/3BPP2/2N2B2/PPPQ2PP/2KR3R w - - 0 13",
+    "r1bq1rk1/ppp2ppp/2n5/2bpP3/3Nn3/2P5/PP3PPP/RNBQKB1R w KQ - 1 8",
+    "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
+    "r3r1k1/pp3pbp/1qp3p1/2B5/2BP2b1/Q1n2N2/P4PPP/3R1K1R b - - 0 17",
+    "rnbqkbnr/ppp2ppp/8/1B1pp3/4P3/8/PPPP1PPP/RNBQK1NR b KQkq - 1 3",
+    "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",
+    "6k1/5pp1/7p/8/8/1q5P/5PP1/3Q2K1 w - - 0 1",
+    "8/5pk1/6p1/8/3R4/6P1/r4PK1/8 w - - 0 1",
+    "8/pp3k2/2p5/3p4/3P4/2P5/PP3K2/8 w - - 0 1",
+    "8/3n4/2k5/8/2P5/3NK3/8/8 w - - 0 1",
+    "8/4kb2/8/3P4/8/2B1K3/8/8 w - - 0 1",
+    "8/8/8/2k5/3r4/8/4K3/7Q w - - 0 1",
+    "3k4/8/8/3PK3/8/8/8/r6R b - - 0 1",
+    "1K1k4/1P6/8/8/8/8/r7/2R5 w - - 0 1",
+]
+
+
+class Engine:
+    def __init__(self, command):
+        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+
+    def send(self, line):
+        self.process.stdin.write(line + "\n")
+        self.process.stdin.flush()
+
+    def until(self, prefix):
+        lines = []
+        while True:
+            line = self.process.stdout.readline()
+            if not line:
+                raise RuntimeError("engine ended while waiting for " + prefix)
+            line = line.rstrip("\n")
+            lines.append(line)
+            if line.startswith(prefix):
+                return lines
+
+    def close(self):
+        self.send("quit")
+        self.process.wait(timeout=10)
+
+
+def field(words, name):
+    return words[words.index(name) + 1] if name in words else None
+
+
+def score_of(words):
+    kind, value = words[words.index("score") + 1], int(words[words.index("score") + 2])
+    # Mates outrank every centipawn score; a shorter mate outranks a longer one.
+    if kind == "mate":
+        return 100000 - value if value > 0 else -100000 - value
+    return value
+
+
+def search(engine, fen, lines, depth):
+    engine.send("ucinewgame")
+    engine.send("setoption name MultiPV value %d" % lines)
+    engine.send("position fen " + fen)
+    engine.send("go depth %d" % depth)
+    return engine.until("bestmove ")
+
+
+def legal_moves(stockfish, fen):
+    stockfish.send("position fen " + fen)
+    stockfish.send("go perft 1")
+    return {line.split(":")[0] for line in stockfish.until("Nodes searched") if ":" in line and "Nodes" not in line}
+
+
+def last_iteration(output, depth):
+    found = {}
+    for line in output:
+        words = line.split()
+        if words[:1] == ["info"] and field(words, "depth") == str(depth) and "multipv" in words and "pv" in words:
+            found[int(field(words, "multipv"))] = words
+    return [found[k] for k in sorted(found)]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--tavrik", default="build/tavrik")
+    parser.add_argument("--stockfish", default="/usr/games/stockfish")
+    parser.add_argument("--lines", type=int, default=4)
+    parser.add_argument("--depth", type=int, default=10)
+    args = parser.parse_args()
+
+    tavrik = Engine([args.tavrik, "bookfile=none"])
+    stockfish = Engine([args.stockfish])
+    tavrik.send("uci")
+    tavrik.until("uciok")
+    stockfish.send("uci")
+    stockfish.until("uciok")
+
+    failures = 0
+    print("%-3s %-6s %-6s %-56s %s" % ("#", "plain", "line1", "first moves (scores)", "verdict"))
+    for number, fen in enumerate(POSITIONS, 1):
+        plain = search(tavrik, fen, 1, args.depth)[-1].split()[1]
+        output = search(tavrik, fen, args.lines, args.depth)
+        best = output[-1].split()[1]
+        rows = last_iteration(output, args.depth)
+        legal = legal_moves(stockfish, fen)
+        moves = [field(words, "pv") for words in rows]
+        scores = [score_of(words) for words in rows]
+        wanted = min(args.lines, len(legal))
+        faults = []
+        if [int(field(words, "multipv")) for words in rows] != list(range(1, wanted + 1)):
+            faults.append("lines %s" % [field(words, "multipv") for words in rows])
+        if len(set(moves)) != len(moves):
+            faults.append("repeated move")
+        if not set(moves) <= legal:
+            faults.append("illegal %s" % sorted(set(moves) - legal))
+        if any(a < b for a, b in zip(scores, scores[1:])):
+            faults.append("scores out of order")
+        if not moves or moves[0] != plain or best != plain:
+            faults.append("line 1 is not the plain search's move")
+        failures += bool(faults)
+        # A line that scored above line 1 is shown at line 1's score as a lower bound: "lb".
+        shown = " ".join(
+            "%s(%s%s)" % (m, " ".join(w[w.index("score") + 1 : w.index("score") + 3]), " lb" if "lowerbound" in w else "")
+            for m, w in zip(moves, rows)
+        )
+        print("%-3d %-6s %-6s %-56s %s" % (number, plain, moves[0] if moves else "-", shown, "; ".join(faults) or "ok"))
+
+    print()
+    print("ucinewgame, then go depth %d twice in one process:" % args.depth)
+    for number, fen in enumerate(POSITIONS, 1):
+        counts = []
+        for _ in range(2):
+            output = search(tavrik, fen, 1, args.depth)
+            counts.append(field(output[-2].split(), "nodes"))
+        same = counts[0] == counts[1]
+        failures += not same
+        print("%-3d nodes %s %s %s" % (number, counts[0], counts[1], "same" if same else "DIFFERENT"))
+
+    tavrik.close()
+    stockfish.close()
+    print()
+    print("%d failure(s)" % failures)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
