@@ -411,6 +411,8 @@ const BadInputCase BadInputCases[] = {
      "info string illegal move e1e3, position unchanged\n"},
     {"NotAMove", "position startpos moves e2e4 xyz", "info string illegal move xyz, position unchanged\n"},
     {"SanIsNotCoordinates", "position startpos moves e4", "info string illegal move e4, position unchanged\n"},
+    {"CastlingRightWithoutItsRook", "position fen 4k3/8/8/8/7R/8/8/4K3 w K - 0 1 moves h4h1 e8d7 e1g1",
+     "info string illegal move e1g1, position unchanged\n"},
     {"EmptyPosition", "position", "info string position needs startpos or fen: \n"},
     {"JunkAfterStart", "position startpos e2e4", "info string position: expected moves, found e2e4\n"},
     {"UnknownCommand", "frobnicate 3", "info string unknown command: frobnicate 3\n"},
