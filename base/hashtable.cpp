@@ -40,16 +40,20 @@ void* backWithHugePages(void* start, uint64_t bytes) {
 
 }  // namespace
 
+uint32_t requestedEntryCount(uint64_t kilobytes, uint64_t entryBytes) {
+    if (kilobytes > MaxKilobytes) kilobytes = MaxKilobytes;
+    const uint64_t wanted = kilobytes * 1024 / entryBytes;
+    const uint32_t count = wanted > MaxEntries ? MaxEntries : uint32_t(wanted);
+    return count & ~1u;
+}
+
 namespace hashtable_detail {
 
 // The entry count is computed in 64 bits, so no size wraps.
 Allocation allocateEntries(void* oldBlock, uint64_t kilobytes, uint64_t entryBytes) {
     std::free(oldBlock);
     Allocation got{nullptr, nullptr, 0};
-    if (kilobytes > MaxKilobytes) kilobytes = MaxKilobytes;
-    const uint64_t wanted = kilobytes * 1024 / entryBytes;
-    uint32_t count = wanted > MaxEntries ? MaxEntries : uint32_t(wanted);
-    count &= ~1u;
+    uint32_t count = requestedEntryCount(kilobytes, entryBytes);
     uint64_t alignment = LineBytes;
     while (count > 0) {
         const uint64_t bytes = uint64_t(count) * entryBytes;

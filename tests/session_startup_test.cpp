@@ -142,4 +142,38 @@ TEST(SessionHashSizes, EverySizePlays) {
     }
 }
 
+// Under AddressSanitizer the program reserves far more address space than
+// any limit that would starve the tables.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVRIK_TEST_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVRIK_TEST_UNDER_ASAN 1
+#endif
+
+#ifndef TAVRIK_TEST_UNDER_ASAN
+// With too little memory for the sizes asked for, the banner shows the
+// smaller tables that were had and says that the request failed; the
+// engine still plays.
+TEST(SessionHashSizes, ABannerTellsOfTablesSmallerThanAskedFor) {
+    SessionOptions options;
+    options.program = "/bin/sh";
+    options.arguments = {"-c", "ulimit -v 200000 && exec \"$0\" hash=1024 pawnhash=1024", TAVRIK_BINARY};
+    options.steps = {SessionStep{"sd 3", "", nullptr}, SessionStep{"go", "", nullptr}};
+    SessionResult result = runSession(options);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 0) << result.output << result.errors;
+    for (const char* table : {"# Main hash table size: ", "# Pawn hash table size: "}) {
+        size_t at = result.output.find(table);
+        ASSERT_NE(at, std::string::npos) << result.output;
+        std::string line = result.output.substr(at, result.output.find('\n', at) - at);
+        EXPECT_TRUE(contains(line, " entries; the 1024 MB asked for could not be allocated.")) << line;
+        EXPECT_FALSE(contains(line, "1024 MB =")) << line;
+    }
+    EXPECT_TRUE(contains(result.output, "move ")) << result.output;
+}
+#endif
+
 }  // namespace
