@@ -68,6 +68,9 @@ SessionPtr startSession(int argc, char** argv, MessageMode mode, bool& configLoa
     resizePawnTable(engine, uint64_t(config.pawnhash) * 1024);
     engine.futilityPruning = config.pruning;
     engine.useIID = config.useIID;
-    if (config.log) openLog(session->output, config.logfile);
+    std::string why;
+    if (config.log && !openLog(session->output, config.logfile, why))
+        printMessage(session->output, "# Cannot open the log file (%s): %s; logging is off.\n", config.logfile,
+                     why.c_str());
     return session;
 }
