@@ -470,7 +470,7 @@ TEST(SessionFullRecord, RefusesToMoveAndStaysInStep) {
     steps.push_back(send("quit", "move "));
     SessionResult result = runSteps(steps);
     ASSERT_FALSE(result.timedOut);
-    EXPECT_TRUE(contains(result.output, "Error (unknown command): Nc3\n")) << result.output;
+    EXPECT_TRUE(contains(result.output, "Error (game record full): Nc3\n")) << result.output;
     EXPECT_EQ(countOf(result.output, "move "), 1u) << result.output;
     EXPECT_EQ(countOf(result.output, RecordFull), 1u) << result.output;
 }

@@ -144,8 +144,10 @@ bool readMoveInput(Session& session, const CommandLine& command) {
         printMessage(session.output, "Error (move input while thinking): %s\n", command.line);
         return false;
     }
+    // A legal move the game record has no room for: the interface must not
+    // take it for a command we do not know.
     if (!playMove(engine, move)) {
-        printMessage(session.output, "Error (unknown command): %s\n", command.line);
+        printMessage(session.output, "Error (game record full): %s\n", command.line);
         return false;
     }
     return true;
