@@ -35,7 +35,11 @@ bool startGameFromFen(Session& session, const char* fen) {
 void analyseTestPosition(Session& session, const char* line) {
     SearchEngine& engine = *session.engine;
     session.state.forceMode = false;
+    // The last line of a file may lack its line end; the thinking lines
+    // must not be glued to it.
     printMessage(session.output, "%s", line);
+    size_t length = strlen(line);
+    if (length == 0 || line[length - 1] != '\n') printMessage(session.output, "\n");
     session.state.searchState = Thinking;
     searchPosition(engine, nullptr);
     session.state.searchState = Idle;
