@@ -28,7 +28,11 @@ constexpr uint64_t LineBytes = 64;
 constexpr uint64_t HugePageBytes = uint64_t(2) << 20;
 constexpr uint64_t HugeBackedBytes = uint64_t(64) << 20;
 
-uint64_t alignmentFor(uint64_t bytes) { return bytes <= HugeBackedBytes ? HugePageBytes : LineBytes; }
+// A table smaller than one huge page cannot be backed by one; aligning it
+// to a huge page would only add 2 MB of padding to a few kilobytes.
+uint64_t alignmentFor(uint64_t bytes) {
+    return bytes >= HugePageBytes && bytes <= HugeBackedBytes ? HugePageBytes : LineBytes;
+}
 
 void* backWithHugePages(void* start, uint64_t bytes) {
 #ifdef MADV_HUGEPAGE
