@@ -80,5 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkAnswersPing(session);
     fuzz::checkInputLog(session, size, "pong 4242\n");
     fuzz::check(fuzz::samePosition(engine.gameBoard, engine.searchBoard), "ping left the two Boards apart");
+    fuzz::endInput(session);
     return 0;
 }

@@ -112,6 +112,7 @@ constexpr uint64_t TransTableKilobytes = 32;
 constexpr uint64_t PawnTableKilobytes = 1024;
 
 Session* keptSession = nullptr;
+bool restarted = false;  // by the end of the last input, so the next need not
 bool bookChanged = true;
 
 template <typename Entry>
@@ -172,7 +173,8 @@ Session& startSession() {
         if (keptSession == nullptr) fail("no memory for a session");
     }
     Session& session = *keptSession;
-    restartSession(session);
+    if (!restarted) restartSession(session);
+    restarted = false;
     SearchEngine& engine = *session.engine;
     engine.nodeLimit = SearchNodeLimit;
     engine.clock = steppingClock;
@@ -186,6 +188,11 @@ Session& startSession() {
 }
 
 void noteBookChanged() { bookChanged = true; }
+
+void endInput(Session& session) {
+    restartSession(session);
+    restarted = true;
+}
 
 namespace {
 

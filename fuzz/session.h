@@ -56,6 +56,12 @@ void openInputLog(Session& session, size_t size);
 // that is still open ends with what was last printed.
 void checkInputLog(const Session& session, size_t size, const char* lastPrinted);
 
+// After the checks: frees what the input allocated (the log's stream, the
+// Boards' scratch lists), so that libFuzzer, which runs an input again to
+// look for leaks when it ends with more allocations than it began with,
+// has no cause to.
+void endInput(Session& session);
+
 // For a filter that sees a line change which book is loaded: the next
 // input loads the book built here again.
 void noteBookChanged();

@@ -100,5 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::checkEngine(engine);
     checkAnswersIsReady(session);
     fuzz::checkInputLog(session, size, "readyok\n");
+    fuzz::endInput(session);
     return 0;
 }
