@@ -1,6 +1,7 @@
 #include "fuzz/session.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -198,7 +199,16 @@ namespace {
 
 constexpr const char* FullDevice = "/dev/full";
 
-bool logRefusesWrites(size_t size) { return size % 2 == 1; }
+// A machine without the device has only the good log.
+bool haveFullDevice() {
+    static const bool found = [] {
+        struct stat status;
+        return stat(FullDevice, &status) == 0 && S_ISCHR(status.st_mode);
+    }();
+    return found;
+}
+
+bool logRefusesWrites(size_t size) { return size % 2 == 1 && haveFullDevice(); }
 
 }  // namespace
 
