@@ -192,7 +192,11 @@ void writeThinking(Output* output, const char* text) {
         return;
     }
     fputs(text, screenOf(*output));
-    if (output->log != nullptr) fputs(text, output->log);
+    if (output->log == nullptr) return;
+    // Unflushed, a write fails only when the buffer fills; the reason is
+    // known just then.
+    errno = 0;
+    if (fputs(text, output->log) == EOF || ferror(output->log)) giveUpLog(*output, errno != 0 ? errno : EIO);
 }
 
 void printEngineMessage(Output* output, const char* text) {

@@ -154,4 +154,22 @@ TEST(LogFile, AFailedWriteIsToldOnce) {
     }
 }
 
+// Thinking text goes to the log unflushed; once the log's buffer must be
+// written and cannot be, the log is given up there with its reason.
+TEST(LogFile, AFailedThinkingWriteIsToldOnce) {
+    Output output{tmpfile(), nullptr, PlainMessages, std::string(), std::string()};
+    std::string why;
+    ASSERT_TRUE(openLog(output, "/dev/full", why)) << why;
+    const std::string line(100, 'x');
+    for (int i = 0; i < 200 && output.log != nullptr; ++i) writeThinking(&output, (line + "\n").c_str());
+    EXPECT_EQ(output.log, nullptr);
+    writeThinking(&output, "after\n");
+    const std::string screen = contents(output.screen);
+    const std::string told = "# Writing the log file (/dev/full) failed: No space left on device; logging is off.\n";
+    EXPECT_EQ(screen.find(told), screen.rfind(told));
+    EXPECT_NE(screen.find(line + "\n" + told), std::string::npos);
+    EXPECT_EQ(screen.compare(screen.size() - 6, 6, "after\n"), 0);
+    fclose(output.screen);
+}
+
 }  // namespace
