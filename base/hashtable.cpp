@@ -28,7 +28,11 @@ constexpr uint64_t LineBytes = 64;
 constexpr uint64_t HugePageBytes = uint64_t(2) << 20;
 constexpr uint64_t HugeBackedBytes = uint64_t(64) << 20;
 
-uint64_t alignmentFor(uint64_t bytes) { return bytes <= HugeBackedBytes ? HugePageBytes : LineBytes; }
+// A table smaller than one huge page cannot be backed by one; aligning it
+// to a huge page would only add 2 MB of padding to a few kilobytes.
+uint64_t alignmentFor(uint64_t bytes) {
+    return bytes >= HugePageBytes && bytes <= HugeBackedBytes ? HugePageBytes : LineBytes;
+}
 
 void* backWithHugePages(void* start, uint64_t bytes) {
 #ifdef MADV_HUGEPAGE
@@ -40,16 +44,20 @@ void* backWithHugePages(void* start, uint64_t bytes) {
 
 }  // namespace
 
+uint32_t requestedEntryCount(uint64_t kilobytes, uint64_t entryBytes) {
+    if (kilobytes > MaxKilobytes) kilobytes = MaxKilobytes;
+    const uint64_t wanted = kilobytes * 1024 / entryBytes;
+    const uint32_t count = wanted > MaxEntries ? MaxEntries : uint32_t(wanted);
+    return count & ~1u;
+}
+
 namespace hashtable_detail {
 
 // The entry count is computed in 64 bits, so no size wraps.
 Allocation allocateEntries(void* oldBlock, uint64_t kilobytes, uint64_t entryBytes) {
     std::free(oldBlock);
     Allocation got{nullptr, nullptr, 0};
-    if (kilobytes > MaxKilobytes) kilobytes = MaxKilobytes;
-    const uint64_t wanted = kilobytes * 1024 / entryBytes;
-    uint32_t count = wanted > MaxEntries ? MaxEntries : uint32_t(wanted);
-    count &= ~1u;
+    uint32_t count = requestedEntryCount(kilobytes, entryBytes);
     uint64_t alignment = LineBytes;
     while (count > 0) {
         const uint64_t bytes = uint64_t(count) * entryBytes;

@@ -30,6 +30,10 @@ Allocation allocateEntries(void* oldBlock, uint64_t kilobytes, uint64_t entryByt
 
 }  // namespace hashtable_detail
 
+// The entries a table of this size would have if its memory could be had:
+// what a resize asks for, to compare with the entry count it obtained.
+uint32_t requestedEntryCount(uint64_t kilobytes, uint64_t entryBytes);
+
 // The entry count is kept even, so that a two-entry bucket starting at an
 // even slot always lies inside the table. Every entry starts as all zero
 // bytes, which each table reads as empty. When the memory cannot be had,

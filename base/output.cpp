@@ -1,11 +1,39 @@
 // The one output routine and the optional log that mirrors it.
 #include "base/output.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
+
+void printToScreen(Output& output, const std::string& text);
+
+// The log is given up at its first failed write (a full disk, a file size
+// limit): later lines would leave gaps that the log would not show, and the
+// message would be repeated at every line.
+void giveUpLog(Output& output, int error) {
+    FILE* log = output.log;
+    output.log = nullptr;
+    fclose(log);
+    printToScreen(output,
+                  "# Writing the log file (" + output.logName + ") failed: " + strerror(error) + "; logging is off.\n");
+}
+
+// After the text, whose write may be buffered: a failure shows at the flush
+// if not before.
+void flushLog(Output& output) {
+    if (output.log == nullptr) return;
+    errno = 0;
+    if (fflush(output.log) != 0 || ferror(output.log)) giveUpLog(output, errno != 0 ? errno : EIO);
+}
 
 void vprintProtocol(Output& output, const char* format, va_list args) {
     va_list copy;
@@ -13,7 +41,7 @@ void vprintProtocol(Output& output, const char* format, va_list args) {
     vfprintf(screenOf(output), format, args);
     if (output.log != nullptr) {
         vfprintf(output.log, format, copy);
-        fflush(output.log);
+        flushLog(output);
     }
     va_end(copy);
 }
@@ -57,6 +85,43 @@ void vprintMessage(Output& output, const char* format, va_list args) {
         writeAsInfoStrings(output, formatted(format, args), true);
 }
 
+void printToScreen(Output& output, const std::string& text) {
+    if (output.mode == InfoStringMessages)
+        writeAsInfoStrings(output, text, false);
+    else if (output.mode == HeldMessages)
+        output.heldText += text;
+    else
+        fputs(text.c_str(), screenOf(output));
+}
+
+// Opened without waiting, so that a FIFO with no reader is refused rather
+// than holding up the start; writes to it then wait as to any file.
+int openLogFile(const char* path, std::string& why) {
+    int fd = open(path, O_WRONLY | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        why = strerror(errno);
+        return -1;
+    }
+    struct stat status;
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        // The lock goes with the descriptor, so it ends with the process
+        // however that ends; only then is the file emptied.
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            why = errno == EWOULDBLOCK ? "in use by another engine" : strerror(errno);
+            close(fd);
+            return -1;
+        }
+        if (ftruncate(fd, 0) != 0) {
+            why = strerror(errno);
+            close(fd);
+            return -1;
+        }
+    }
+    int flags = fcntl(fd, F_GETFL);
+    if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
 }  // namespace
 
 FILE* screenOf(const Output& output) { return output.screen != nullptr ? output.screen : stdout; }
@@ -93,12 +158,23 @@ void releaseHeldMessages(Output& output, MessageMode mode) {
     output.heldText.clear();
 }
 
-void openLog(Output& output, const char* path) {
-    if (output.log != nullptr) return;
-    output.log = fopen(path, "w");
+bool openLog(Output& output, const char* path, std::string& why) {
+    if (output.log != nullptr) return true;
+    int fd = openLogFile(path, why);
+    if (fd < 0) return false;
+    output.log = fdopen(fd, "w");
+    if (output.log == nullptr) {
+        why = strerror(errno);
+        close(fd);
+        return false;
+    }
+    output.logName = path;
+    return true;
 }
 
 void closeLog(Output& output) {
+    if (output.log == nullptr) return;
+    flushLog(output);
     if (output.log == nullptr) return;
     fclose(output.log);
     output.log = nullptr;
@@ -107,7 +183,7 @@ void closeLog(Output& output) {
 void writeLogLine(Output& output, const char* line) {
     if (output.log == nullptr) return;
     fprintf(output.log, "tavrik> %s\n", line);
-    fflush(output.log);
+    flushLog(output);
 }
 
 void writeThinking(Output* output, const char* text) {
@@ -116,7 +192,11 @@ void writeThinking(Output* output, const char* text) {
         return;
     }
     fputs(text, screenOf(*output));
-    if (output->log != nullptr) fputs(text, output->log);
+    if (output->log == nullptr) return;
+    // Unflushed, a write fails only when the buffer fills; the reason is
+    // known just then.
+    errno = 0;
+    if (fputs(text, output->log) == EOF || ferror(output->log)) giveUpLog(*output, errno != 0 ? errno : EIO);
 }
 
 void printEngineMessage(Output* output, const char* text) {

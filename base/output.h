@@ -21,6 +21,7 @@ struct Output {
     // Messages of start-up, before the protocol is known; the log is not
     // open then, so they are meant for the screen alone.
     std::string heldText;
+    std::string logName;  // of the open log, for the message when writing it fails
 };
 
 // Writes to the screen and, when the log is open, the same text to it,
@@ -33,7 +34,13 @@ void printProtocol(Output& output, const char* format, ...) __attribute__((forma
 void printScreen(Output& output, const char* format, ...) __attribute__((format(printf, 2, 3)));
 FILE* screenOf(const Output& output);
 
-void openLog(Output& output, const char* path);
+// Creates the log or empties it. It is locked while open, so that a second
+// engine told to log into the same file leaves it alone instead of
+// destroying the first one's lines. False, with the reason in `why`, when
+// it cannot be opened; logging then stays off.
+bool openLog(Output& output, const char* path, std::string& why);
+// A log that cannot take what is written to it is closed, once, with a
+// message on the screen: what it holds up to there is kept.
 void closeLog(Output& output);
 void writeLogLine(Output& output, const char* line);  // "tavrik> %s\n" to the log only
 

@@ -13,7 +13,29 @@ namespace {
 constexpr const char* ConfigFileName = "tavrik.ini";
 constexpr const char* WebAddress = "https://tavrik.example.org/";
 
+constexpr uint64_t Megabyte = uint64_t(1) << 20;
+
 }  // namespace
+
+std::string tableSizeText(const char* label, uint32_t askedMegabytes, uint32_t entryCount, uint32_t entryBytes,
+                          bool aligned) {
+    const int sizeWidth = aligned ? 3 : 0, countWidth = aligned ? 8 : 0;
+    char text[200];
+    if (entryCount == requestedEntryCount(uint64_t(askedMegabytes) * 1024, entryBytes)) {
+        snprintf(text, sizeof text, "%s hash table size: %*u MB = %*u entries.", label, sizeWidth, askedMegabytes,
+                 countWidth, entryCount);
+        return text;
+    }
+    // Each fall-back halves the table, so what was had need not be whole
+    // megabytes.
+    const uint64_t bytes = uint64_t(entryCount) * entryBytes;
+    const bool wholeMegabytes = bytes % Megabyte == 0;
+    snprintf(text, sizeof text,
+             "%s hash table size: %*llu %s = %*u entries; the %u MB asked for could not be allocated.", label,
+             sizeWidth, static_cast<unsigned long long>(wholeMegabytes ? bytes / Megabyte : bytes / 1024),
+             wholeMegabytes ? "MB" : "KB", countWidth, entryCount, askedMegabytes);
+    return text;
+}
 
 void printBanner(Session& session, bool configLoaded) {
     const SearchEngine& engine = *session.engine;
@@ -24,10 +46,10 @@ void printBanner(Session& session, bool configLoaded) {
     printMessage(session.output, "# Log file (%s): %s.\n", config.logfile,
                  session.output.log != nullptr ? "on" : "off");
     printMessage(session.output, "# Futility pruning: %s.\n", engine.futilityPruning ? "on" : "off");
-    printMessage(session.output, "# Main hash table size: %3u MB = %8u entries.\n", config.hash,
-                 engine.transTable.entryCount);
-    printMessage(session.output, "# Pawn hash table size: %3u MB = %8u entries.\n", config.pawnhash,
-                 engine.pawnTable.entryCount);
+    printMessage(session.output, "# %s\n",
+                 tableSizeText("Main", config.hash, engine.transTable.entryCount, sizeof(TransEntry), true).c_str());
+    printMessage(session.output, "# %s\n",
+                 tableSizeText("Pawn", config.pawnhash, engine.pawnTable.entryCount, sizeof(PawnInfo), true).c_str());
     char found[PATH_MAX];
     const char* book = locateBook(config.bookfile, found, sizeof found);
     uint32_t positions = loadBook(session.book, book, session.output);
@@ -57,6 +79,9 @@ SessionPtr startSession(int argc, char** argv, MessageMode mode, bool& configLoa
     engine.futilityPruning = config.pruning;
     engine.useIID = config.useIID;
     if (config.syzygypath[0] != 0) applyTablebasePath(*session);
-    if (config.log) openLog(session->output, config.logfile);
+    std::string why;
+    if (config.log && !openLog(session->output, config.logfile, why))
+        printMessage(session->output, "# Cannot open the log file (%s): %s; logging is off.\n", config.logfile,
+                     why.c_str());
     return session;
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 
 #include "driver/session.h"
 
@@ -11,6 +13,13 @@ SessionPtr startSession(int argc, char** argv, MessageMode mode, bool& configLoa
 // The banner loads the book as it names it; an xboard session or a user
 // at a terminal sees it, a UCI interface does not.
 void printBanner(Session& session, bool configLoaded);
+
+// "Main hash table size:  16 MB =  1048576 entries." for a table of the
+// given label and entry size after a resize to `askedMegabytes`, the
+// numbers in columns when `aligned` (the banner's form). When less was had
+// than asked for, it shows what was had and says that the request failed.
+std::string tableSizeText(const char* label, uint32_t askedMegabytes, uint32_t entryCount, uint32_t entryBytes,
+                          bool aligned);
 
 // The book file to load for the bookfile setting: the setting itself, unless
 // it is the default name and no such file is in the working directory; then

@@ -1,13 +1,15 @@
 // The xboard command interpreter, on any bytes as the lines an interface
-// sends, run in-process through the real main loop on a fresh engine per
-// input (see session.h for how lines arrive and searches are held short).
+// sends, run in-process through the real main loop on a session started
+// afresh for each input (see session.h for how lines arrive, how searches
+// are held short and where the log goes).
 //
 // The stream ends at its last byte (read as the end of input, which ends
 // the session as it ends the program) or at "quit". Lines that would reach
 // outside (makebook or test with a path) are dropped, and perft is held to
 // depth 2. After every pass the searches must still read input. After the
 // session no search may be running or pending, the engine must be in order
-// (session.h) and "ping" must still be answered.
+// (session.h), "ping" must still be answered and the log must have taken
+// the answer or, if it refused a write, be closed.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -59,22 +61,25 @@ void checkAnswersPing(Session& session) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::prepareProcess();
-    SessionPtr session = fuzz::freshSession();
-    SearchEngine& engine = *session->engine;
-    fuzz::startStream(*session, data, size, fuzz::StreamOptions{admit, true});
+    Session& session = fuzz::startSession();
+    SearchEngine& engine = *session.engine;
+    fuzz::startStream(session, data, size, fuzz::StreamOptions{admit, true});
+    fuzz::openInputLog(session, size);
     {
         // makebook and test name their files relative to the working directory.
         fuzz::InScratch inScratch;
-        while (!session->quitting) {
-            runOnePass(*session);
+        while (!session.quitting) {
+            runOnePass(session);
             // Without the callback no later search could be stopped by the
             // interface: a ponder search would run for ever.
             fuzz::check(engine.pollCallback == pollInput, "the searches no longer read input");
         }
     }
-    fuzz::check(session->state.searchState == Idle, "a search is still marked as running");
+    fuzz::check(session.state.searchState == Idle, "a search is still marked as running");
     fuzz::checkEngine(engine);
-    checkAnswersPing(*session);
+    checkAnswersPing(session);
+    fuzz::checkInputLog(session, size, "pong 4242\n");
     fuzz::check(fuzz::samePosition(engine.gameBoard, engine.searchBoard), "ping left the two Boards apart");
+    fuzz::endInput(session);
     return 0;
 }

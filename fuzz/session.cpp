@@ -1,10 +1,12 @@
 #include "fuzz/session.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 
 #include "book/book.h"
 #include "bookbuild/bookbuild.h"
@@ -102,20 +104,138 @@ void sendProbe(Session& session, const char* line) {
     stream.probe = line;
 }
 
-SessionPtr freshSession() {
-    SessionPtr session = makeSession();
-    if (session == nullptr) fail("no memory for a session");
-    SearchEngine& engine = *session->engine;
-    // The pawn table at its configured default; the main table stays small,
-    // since clearing megabytes for every input would cost more than it saves.
-    resizePawnTable(engine, 1024);
+namespace {
+
+// The pawn table at its configured default; the main table stays at the
+// engine's first size, since clearing megabytes for every input would cost
+// more than it saves.
+constexpr uint64_t TransTableKilobytes = 32;
+constexpr uint64_t PawnTableKilobytes = 1024;
+
+Session* keptSession = nullptr;
+bool restarted = false;  // by the end of the last input, so the next need not
+bool bookChanged = true;
+
+template <typename Entry>
+void emptyTable(HashTable<Entry>& table) {
+    if (table.entryCount > 0) memset(static_cast<void*>(table.entries), 0, sizeof(Entry) * table.entryCount);
+}
+
+// Everything as a new engine has it, the tables' memory apart: an input may
+// have resized them (UCI's Hash options), and then they are sized afresh.
+void restartEngine(SearchEngine& engine) {
+    const TransTable transTable = engine.transTable;
+    const PawnTable pawnTable = engine.pawnTable;
+    // The tables' memory is not the engine's to free (releaseTables does
+    // that), so the engine can be taken down and made again in its place.
+    engine.~SearchEngine();
+    new (&engine) SearchEngine();
+    initEngine(engine);
+    releaseTables(engine);
+    engine.transTable = transTable;
+    engine.pawnTable = pawnTable;
+    if (transTable.entryCount == requestedEntryCount(TransTableKilobytes, sizeof(TransEntry)))
+        emptyTable(engine.transTable);
+    else
+        resizeTransTable(engine, TransTableKilobytes);
+    if (pawnTable.entryCount == requestedEntryCount(PawnTableKilobytes, sizeof(PawnInfo)))
+        emptyTable(engine.pawnTable);
+    else
+        resizePawnTable(engine, PawnTableKilobytes);
+}
+
+// What makeSession sets, field by field, on the kept session.
+void restartSession(Session& session) {
+    SearchEngine& engine = *session.engine;
+    restartEngine(engine);
+    engine.pollCallback = pollInput;
+    engine.pollData = reinterpret_cast<intptr_t>(&session);
+    engine.output = &session.output;
+    resetDriverState(session.state);
+    resetTimeControl(session.timeControl);
+    resetConfig(session.config);
+    resetUciSession(session.uci);
+    session.deferred.length = 0;
+    closeLog(session.output);
+    session.output.screen = nullptr;
+    session.output.mode = PlainMessages;
+    session.output.heldText.clear();
+    session.output.logName.clear();
+    session.promptShown = false;
+    session.quitting = false;
+    setInputSource(session, nullptr);
+}
+
+}  // namespace
+
+Session& startSession() {
+    if (keptSession == nullptr) {
+        keptSession = makeSession().release();
+        if (keptSession == nullptr) fail("no memory for a session");
+    }
+    Session& session = *keptSession;
+    if (!restarted) restartSession(session);
+    restarted = false;
+    SearchEngine& engine = *session.engine;
     engine.nodeLimit = SearchNodeLimit;
     engine.clock = steppingClock;
     steppedMilliseconds = 0;
-    snprintf(session->config.bookfile, sizeof session->config.bookfile, "%s", openingBook.c_str());
-    if (loadBook(session->book, openingBook.c_str(), session->output) == 0) fail("the opening book did not load");
-    seedBookRandom(session->book, 1);  // the same choices on every run
+    snprintf(session.config.bookfile, sizeof session.config.bookfile, "%s", openingBook.c_str());
+    if (bookChanged && loadBook(session.book, openingBook.c_str(), session.output) == 0)
+        fail("the opening book did not load");
+    bookChanged = false;
+    seedBookRandom(session.book, 1);  // the same choices on every run
     return session;
+}
+
+void noteBookChanged() { bookChanged = true; }
+
+void endInput(Session& session) {
+    restartSession(session);
+    restarted = true;
+}
+
+namespace {
+
+constexpr const char* FullDevice = "/dev/full";
+
+// A machine without the device has only the good log.
+bool haveFullDevice() {
+    static const bool found = [] {
+        struct stat status;
+        return stat(FullDevice, &status) == 0 && S_ISCHR(status.st_mode);
+    }();
+    return found;
+}
+
+bool logRefusesWrites(size_t size) { return size % 2 == 1 && haveFullDevice(); }
+
+}  // namespace
+
+void openInputLog(Session& session, size_t size) {
+    const std::string path = logRefusesWrites(size) ? std::string(FullDevice) : scratchFile("fuzz.log");
+    std::string why;
+    if (!openLog(session.output, path.c_str(), why)) fail("the log did not open", path + ": " + why);
+}
+
+void checkInputLog(const Session& session, size_t size, const char* lastPrinted) {
+    if (logRefusesWrites(size)) {
+        check(session.output.log == nullptr, "a log that refused a write is still open");
+        return;
+    }
+    // "quit" closes the log as it ends the session.
+    if (session.output.log == nullptr) return;
+    fflush(session.output.log);
+    std::string text;
+    if (FILE* file = fopen(scratchFile("fuzz.log").c_str(), "rb")) {
+        char buffer[4096];
+        size_t got;
+        while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+        fclose(file);
+    }
+    check(text.size() >= strlen(lastPrinted) &&
+              text.compare(text.size() - strlen(lastPrinted), std::string::npos, lastPrinted) == 0,
+          "the log does not end with the last line printed", lastPrinted);
 }
 
 namespace {

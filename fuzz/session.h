@@ -42,8 +42,29 @@ void prepareProcess();
 
 // A session as the driver makes it, with the book built here loaded and
 // named by the book setting, every search held to about a thousand nodes
-// and the stepping clock started afresh.
-SessionPtr freshSession();
+// and the stepping clock started afresh. It is one session for the whole
+// process, brought back to those start values for every input: making a
+// new one, with its tables and its book, took most of an input's time.
+// Its tables keep their memory but are emptied, so an input runs as it
+// would in a fresh process.
+Session& startSession();
+// Every input runs with the log open: on a file of the scratch folder, or,
+// for an input of odd length, on a device that refuses every write, as a
+// full disk does. The odd inputs are as easy to reach as the even ones.
+void openInputLog(Session& session, size_t size);
+// After the last line: a log that refused a write is closed, a good one
+// that is still open ends with what was last printed.
+void checkInputLog(const Session& session, size_t size, const char* lastPrinted);
+
+// After the checks: frees what the input allocated (the log's stream, the
+// Boards' scratch lists), so that libFuzzer, which runs an input again to
+// look for leaks when it ends with more allocations than it began with,
+// has no cause to.
+void endInput(Session& session);
+
+// For a filter that sees a line change which book is loaded: the next
+// input loads the book built here again.
+void noteBookChanged();
 
 // Both Boards consistent and alike, the game record and history in step,
 // and the record taking back to a consistent position.

@@ -1,15 +1,16 @@
 // The UCI front end, on any bytes as the lines a UCI interface sends, run
-// in-process through the real UCI loop on a fresh session per input, as
-// the program runs it after a first line "uci" (see session.h for how lines
-// arrive and searches are held short). Every "go" gets a node limit of its
-// own at the end, since a "go" sets the engine's node limit from its own
-// words.
+// in-process through the real UCI loop on a session started afresh for
+// each input, as the program runs it after a first line "uci" (see
+// session.h for how lines arrive, how searches are held short and where
+// the log goes). Every "go" gets a node limit of its own at the end, since
+// a "go" sets the engine's node limit from its own words.
 //
 // The stream ends at its last byte (read as the end of input) or at
 // "quit". A BookFile option with a path and table sizes above a few
 // megabytes are dropped. Afterwards no search may be running or waiting,
-// the engine must be in order (session.h) and "isready" must still be
-// answered.
+// the engine must be in order (session.h), "isready" must still be
+// answered and the log must have taken the answer or, if it refused a
+// write, be closed.
 #include <strings.h>
 
 #include <cstdio>
@@ -55,6 +56,7 @@ bool admit(char* line, int size) {
     }
     if (command == "setoption") {
         if (strcasestr(line, "bookfile") != nullptr && strchr(line, '/') != nullptr) return false;
+        if (strcasestr(line, "bookfile") != nullptr) fuzz::noteBookChanged();
         if (asksForBigTable(line)) return false;
     }
     if (command == "go") {
@@ -78,20 +80,26 @@ void checkAnswersIsReady(Session& session) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::prepareProcess();
-    SessionPtr session = fuzz::freshSession();
-    session->config.hash = 1;  // what "Clear Hash" sizes the table to
-    SearchEngine& engine = *session->engine;
+    Session& session = fuzz::startSession();
+    session.config.hash = 1;  // what "Clear Hash" sizes the table to
+    // The book is in already, its choices seeded for a run that repeats; a
+    // load at "uci" would seed them from the time of day.
+    session.uci.bookLoaded = true;
+    SearchEngine& engine = *session.engine;
     uint32_t ownLimit = engine.nodeLimit;
-    fuzz::startStream(*session, data, size, fuzz::StreamOptions{admit, true});
+    fuzz::startStream(session, data, size, fuzz::StreamOptions{admit, true});
+    fuzz::openInputLog(session, size);
     {
         fuzz::InScratch inScratch;
-        runUci(*session);
+        runUci(session);
     }
-    const UciSearch& search = session->uci.search;
-    fuzz::check(!search.running && (session->quitting || !lineDeferred(session->deferred)),
+    const UciSearch& search = session.uci.search;
+    fuzz::check(!search.running && (session.quitting || !lineDeferred(session.deferred)),
                 "a search is still running or waiting");
     fuzz::check(engine.nodeLimit == 0 || engine.nodeLimit == ownLimit, "a go left its node limit behind");
     fuzz::checkEngine(engine);
-    checkAnswersIsReady(*session);
+    checkAnswersIsReady(session);
+    fuzz::checkInputLog(session, size, "readyok\n");
+    fuzz::endInput(session);
     return 0;
 }

@@ -58,7 +58,10 @@ bool standsOn(const Board& board, int colour, int type, int square) {
     return board.squares[square] == makePiece(colour, type);
 }
 
-// With no castling field the rights follow from kings and rooks at home.
+// The rights whose king and rook stand at home. With no castling field
+// these are the rights; with one they bound it, since a right whose king
+// or rook has left home was lost, and keeping it would let the king castle
+// with a rook that only came back to its corner later.
 uint8_t inferredCastling(const Board& board) {
     uint8_t rights = 0;
     if (standsOn(board, White, King, 4)) {
@@ -124,6 +127,7 @@ uint16_t readMoveFields(Board& board, const char* p) {
     } else if ((p = readCastling(board, p)) == nullptr) {
         return ERROR_INVALID_FEN;
     }
+    board.castlingRights &= inferredCastling(board);
 
     p = skipBlanks(p);
     if (*p == 0) return 0;

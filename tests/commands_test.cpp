@@ -202,11 +202,12 @@ TEST_F(Commands, MoveInput) {
     EXPECT_EQ(engine->searchBoard.key, engine->gameBoard.key);
 }
 
-// A full game record refuses the move; it is reported, not lost silently.
+// A full game record refuses the move; it is reported as what it is, not
+// as a command we do not know, nor lost silently.
 TEST_F(Commands, MoveRefusedByAFullRecord) {
     engine->gameMoveCount = MaxGamePlies;
     bool result = true;
-    EXPECT_EQ(runQuietly("e4", &result), "Error (unknown command): e4\n");
+    EXPECT_EQ(runQuietly("e4", &result), "Error (game record full): e4\n");
     engine->gameMoveCount = 0;
     EXPECT_FALSE(result);
     EXPECT_EQ(engine->gameBoard.key, StartKey);

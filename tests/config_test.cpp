@@ -5,6 +5,7 @@
 #include <string>
 
 #include "driver/driver.h"
+#include "driver/startup.h"
 
 namespace {
 
@@ -134,6 +135,29 @@ TEST(ApplySetting, UseIIDAnnouncesItsValue) {
     applySetting("useIID=si", config, output);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Not using IID\nUsing IID\n");
     EXPECT_TRUE(config.useIID);
+}
+
+// The size line says what the table got; when that is less than asked
+// for, it says so, in megabytes or, for a table that halved below whole
+// megabytes, in kilobytes.
+TEST(TableSizeText, ShowsWhatWasHadAndAShortfall) {
+    const struct {
+        uint32_t asked, entries;
+        bool aligned;
+        const char* text;
+    } cases[] = {
+        {16, 1048576, true, "Main hash table size:  16 MB =  1048576 entries."},
+        {0, 0, true, "Main hash table size:   0 MB =        0 entries."},
+        {1, 65536, false, "Main hash table size: 1 MB = 65536 entries."},
+        {1024, 0, true,
+         "Main hash table size:   0 MB =        0 entries; the 1024 MB asked for could not be allocated."},
+        {1024, 16777216, true,
+         "Main hash table size: 256 MB = 16777216 entries; the 1024 MB asked for could not be allocated."},
+        {3, 98304, true,
+         "Main hash table size: 1536 KB =    98304 entries; the 3 MB asked for could not be allocated."},
+        {1024, 0, false, "Main hash table size: 0 MB = 0 entries; the 1024 MB asked for could not be allocated."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tableSizeText("Main", c.asked, c.entries, 16, c.aligned), c.text);
 }
 
 }  // namespace

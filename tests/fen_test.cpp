@@ -72,7 +72,8 @@ TEST_F(FenTest, MissingFieldsTakeTheirDefaults) {
     }
 }
 
-TEST_F(FenTest, CastlingRightsAreInferredOrReadAsGiven) {
+// A castling field keeps only the rights whose king and rook are at home.
+TEST_F(FenTest, CastlingRightsAreInferredOrBoundByThePlacement) {
     struct Case {
         const char* fen;
         int rights;
@@ -83,9 +84,15 @@ TEST_F(FenTest, CastlingRightsAreInferredOrReadAsGiven) {
         {"r3k2r/8/8/8/8/8/8/R2K3R w", BlackQueenside | BlackKingside},  // white king off e1
         {"r3k2R/8/8/8/8/8/8/4K3 b", BlackQueenside},                    // h8 holds a white rook
         {"r3k2r/8/8/8/8/8/8/R3K2R w -", 0},
-        {"8/8/8/8/8/8/8/K6k w KQkq", 15},  // letters are not compared with the placement
-        {"8/8/8/8/8/8/8/K6k w kkK", BlackKingside | WhiteKingside},
-        {"8/8/8/8/8/8/8/K6k w q -", BlackQueenside},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq", 15},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w kkK", BlackKingside | WhiteKingside},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w q -", BlackQueenside},
+        {"8/8/8/8/8/8/8/K6k w KQkq", 0},                                     // no king or rook at home
+        {"4k3/8/8/8/7R/8/8/4K3 w K - 0 1", 0},                               // rook on h4, not h1
+        {"4k3/8/r7/8/8/8/8/4K3 b q - 0 1", 0},                               // rook on a6, not a8
+        {"r3k2r/8/8/8/8/8/8/R2K3R w KQkq", BlackQueenside | BlackKingside},  // white king on d1
+        {"r3k1r1/8/8/8/8/8/8/1R2K2R w KQkq", BlackQueenside | WhiteKingside},
+        {"r3k2R/8/8/8/8/8/8/4K3 b KQkq", BlackQueenside},  // a white rook on h8
     };
     for (const Case& c : cases) {
         ASSERT_EQ(readFen(board, c.fen), 0) << c.fen;

@@ -91,7 +91,10 @@ TEST(FenWriting, PositionsOfPlayReadBack) {
 // a buffer one byte short gets as much as fits, terminated, and a false.
 TEST(FenWriting, BufferHoldsTheLongestTextAndIsNeverOverrun) {
     Board board;
-    ASSERT_EQ(movetest::loadPosition(board, "k7/P1P1P1P1/1P1P1P1P/8/8/p1p1p1p1/1p1p1p1p/7K w KQkq - 0 1"), 0);
+    ASSERT_EQ(movetest::loadPosition(board, "k7/P1P1P1P1/1P1P1P1P/8/8/p1p1p1p1/1p1p1p1p/7K w - - 0 1"), 0);
+    // Four rights with no king or rook at home: reading drops them, but the
+    // writer must still make room for all four letters.
+    board.castlingRights = WhiteQueenside | WhiteKingside | BlackQueenside | BlackKingside;
     board.halfMoveClock = UINT16_MAX;
     board.plyNumber = UINT16_MAX;
     const std::string full = boardFen(board);

@@ -197,8 +197,6 @@ TEST_F(MakeMoveTest, CornerMovesAndCapturesClearTheirRights) {
         {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1e2", BlackQueenside | BlackKingside},
         {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1f1", BlackQueenside | BlackKingside},
         {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "a1b1", 15 & ~WhiteQueenside},
-        // A white piece leaving a8 is no black rook leaving home.
-        {"Q7/8/4k3/8/8/8/8/4K3 w kq - 0 1", "a8a7", BlackQueenside | BlackKingside},
     };
     for (const Case& c : cases) {
         load(c.fen);
@@ -206,6 +204,15 @@ TEST_F(MakeMoveTest, CornerMovesAndCapturesClearTheirRights) {
         EXPECT_EQ(board.castlingRights, c.rightsAfter) << c.fen << " " << c.move;
         expectRestoredBy(move);
     }
+
+    // A white piece leaving a8 is no black rook leaving home. No FEN gives
+    // Black a right with a white piece on a8, so the rights are set here.
+    load("Q7/8/4k3/8/8/8/8/4K3 w - - 0 1");
+    board.castlingRights = BlackQueenside | BlackKingside;
+    copyPosition(before, board);
+    Move move = play("a8a7");
+    EXPECT_EQ(board.castlingRights, BlackQueenside | BlackKingside);
+    expectRestoredBy(move);
 }
 
 TEST_F(MakeMoveTest, CaptureFillsTheGapWithTheLastListEntry) {

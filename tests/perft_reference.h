@@ -99,6 +99,19 @@ constexpr RootMoveCount epBlockedDiagonalDivide[] = {
 constexpr RootMoveCount epPinnedOnRankDivide[] = {
     {"a5a4", 865}, {"a5a6", 1094}, {"a5b6", 1384}, {"b5b6", 882},
 };
+constexpr RootMoveCount whiteRookOffHomeDivide[] = {
+    {"e1d1", 578}, {"e1d2", 680}, {"e1e2", 680}, {"e1f1", 578}, {"e1f2", 680},
+    {"h4a4", 578}, {"h4b4", 578}, {"h4c4", 533}, {"h4d4", 330}, {"h4e4", 336},
+    {"h4f4", 330}, {"h4g4", 533}, {"h4h1", 431}, {"h4h2", 578}, {"h4h3", 578},
+    {"h4h5", 578}, {"h4h6", 497}, {"h4h7", 116}, {"h4h8", 327},
+};
+
+constexpr RootMoveCount blackRookOffHomeDivide[] = {
+    {"a6a1", 327}, {"a6a2", 116}, {"a6a3", 497}, {"a6a4", 578}, {"a6a5", 578},
+    {"a6a7", 578}, {"a6a8", 465}, {"a6b6", 578}, {"a6c6", 533}, {"a6d6", 330},
+    {"a6e6", 336}, {"a6f6", 330}, {"a6g6", 533}, {"a6h6", 578}, {"e8d7", 680},
+    {"e8d8", 578}, {"e8e7", 680}, {"e8f7", 680}, {"e8f8", 578},
+};
 // clang-format on
 
 constexpr PerftReference PerftReferences[] = {
@@ -156,4 +169,18 @@ constexpr PerftReference PerftReferences[] = {
      {4, 56, 259, 4225},
      epPinnedOnRankDivide,
      sizeof epPinnedOnRankDivide / sizeof epPinnedOnRankDivide[0]},
+    // A castling right named for a rook that is not in its corner is void:
+    // after the rook comes home the king still may not castle with it.
+    {"whiteRookOffHome",
+     "4k3/8/8/8/7R/8/8/4K3 w K - 0 1",
+     4,
+     {19, 85, 1631, 9519},
+     whiteRookOffHomeDivide,
+     sizeof whiteRookOffHomeDivide / sizeof whiteRookOffHomeDivide[0]},
+    {"blackRookOffHome",
+     "4k3/8/r7/8/8/8/8/4K3 b q - 0 1",
+     4,
+     {19, 85, 1636, 9553},
+     blackRookOffHomeDivide,
+     sizeof blackRookOffHomeDivide / sizeof blackRookOffHomeDivide[0]},
 };

@@ -83,7 +83,7 @@ TEST_P(PerftReferenceTest, CheckedWalkKeepsTheBoardExact) {
 
 INSTANTIATE_TEST_SUITE_P(Positions, PerftReferenceTest, ::testing::ValuesIn(PerftReferences), casename::CaseName());
 
-TEST(PerftTest, AllReferenceCasesRan) { EXPECT_EQ(sizeof PerftReferences / sizeof PerftReferences[0], 9u); }
+TEST(PerftTest, AllReferenceCasesRan) { EXPECT_EQ(sizeof PerftReferences / sizeof PerftReferences[0], 11u); }
 
 TEST(PerftTest, DepthZeroIsOneLeafAndNoMovesGiveNone) {
     const char* const positions[] = {

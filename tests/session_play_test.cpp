@@ -186,6 +186,15 @@ TEST(SessionTestCommand, AnalysesEveryPositionAndPlaysNothing) {
     EXPECT_EQ(countOf(out, "move "), 0u);
 }
 
+// A last line without its line end is shown with one, so that the thinking
+// lines start on lines of their own.
+TEST(SessionTestCommand, ALastLineWithoutItsLineEndIsEnded) {
+    SessionResult result = runSteps({send("sd 1"), send("test last.txt"), send("quit")},
+                                    {{"last.txt", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1"}});
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_TRUE(contains(result.output, "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\n  1 ")) << result.output;
+}
+
 // A batch must not start a second search inside a running one.
 TEST(SessionTestCommand, WaitsForARunningSearch) {
     SessionResult result = runSteps({send("post"), send("st 600"), send("e4"), send("sd 2", FirstIteration),
@@ -506,7 +515,7 @@ TEST(SessionFullRecord, RefusesToMoveAndStaysInStep) {
     steps.push_back(send("quit", "move "));
     SessionResult result = runSteps(steps);
     ASSERT_FALSE(result.timedOut);
-    EXPECT_TRUE(contains(result.output, "Error (unknown command): Nc3\n")) << result.output;
+    EXPECT_TRUE(contains(result.output, "Error (game record full): Nc3\n")) << result.output;
     EXPECT_EQ(countOf(result.output, "move "), 1u) << result.output;
     EXPECT_EQ(countOf(result.output, RecordFull), 1u) << result.output;
 }

@@ -83,6 +83,11 @@ const ReplyCase ReplyCases[] = {
      {"force", "setboard 8/8/8/8/8/8/8/kK6 w - - 0 1"},
      Prompt + Prompt + "Kings adjacent\nIllegal FEN position.\n" + Prompt},
     {"QuitEndsAtOnce", {"quit", "ping 1"}, Prompt},
+    // The K right names a rook that is not on h1, so its return there gives
+    // no right to castle.
+    {"CastlingRightWithoutItsRook",
+     {"force", "setboard 4k3/8/8/8/7R/8/8/4K3 w K - 0 1", "Rh1", "Kd7", "O-O"},
+     Prompt + Prompt + Prompt + Prompt + Prompt + "Error (unknown command): O-O\n" + Prompt},
 };
 
 class SessionReplies : public testing::TestWithParam<ReplyCase> {};

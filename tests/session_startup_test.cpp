@@ -2,11 +2,17 @@
 // and the command line, and the log.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/case_name.h"
 #include "tests/support/session.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -53,6 +59,12 @@ const SettingsCase SettingsCases[] = {
     {"ParameterBeatsFile", "hash=8\n", {"hash=2"}, {"   2 MB =   131072 entries."}},
     {"LogSwitchOff", "log=o\n", {}, {"# Log file (tavrik.log): off."}},
     {"LogOtherName", "log=1\nlogfile=game.log\n", {}, {"# Log file (game.log): on."}},
+    {"LogCannotBeOpened",
+     "log=1\nlogfile=nodir/game.log\n",
+     {},
+     {"# Cannot open the log file (nodir/game.log): No such file or directory; logging is off.\n# Tavrik",
+      "# Log file (nodir/game.log): off."}},
+    {"LogIsAFolder", "log=1\nlogfile=.\n", {}, {"# Cannot open the log file (.): Is a directory; logging is off.\n"}},
 };
 
 class SessionSettings : public testing::TestWithParam<SettingsCase> {};
@@ -115,6 +127,62 @@ TEST(SessionLog, CompleteAtEndOfInput) {
     EXPECT_TRUE(contains(result.log, "tavrik> ping 1\npong 1\n"));
 }
 
+// A log that cannot be written (here a device that is always full) is
+// given up at the first failure, said once, and the engine goes on.
+TEST(SessionLog, AFailedWriteIsToldOnceAndPlayGoesOn) {
+    SessionResult result = runLines({"ping 1", "ping 2", "sd 2", "go", "ping 3"}, "log=yes\nlogfile=/dev/full\n");
+    EXPECT_EQ(result.exitStatus, 0);
+    const std::string told = "# Writing the log file (/dev/full) failed: No space left on device; logging is off.\n";
+    size_t first = result.output.find(told);
+    ASSERT_NE(first, std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find(told, first + 1), std::string::npos) << result.output;
+    for (const char* reply : {"pong 1\n", "pong 2\n", "move ", "pong 3\n"})
+        EXPECT_TRUE(contains(result.output, reply)) << reply << "\n---\n" << result.output;
+}
+
+bool waitForText(const std::string& path, const std::string& text) {
+    for (int tries = 0; tries < 600; ++tries) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream contents;
+        contents << in.rdbuf();
+        if (contains(contents.str(), text)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// Two engines told to log into one file: the second leaves the first one's
+// log whole and says why it logs nothing.
+TEST(SessionLog, ASecondEngineLeavesAnOpenLogAlone) {
+    tempdir::TempDir folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::string log = folder.path + "/shared.log";
+    const std::string command = std::string("cd '") + folder.path + "' && exec '" + TAVRIK_BINARY +
+                                "' bookfile= log=on logfile=shared.log >/dev/null";
+    FILE* first = popen(command.c_str(), "w");
+    ASSERT_NE(first, nullptr);
+    fputs("ping 1\n", first);
+    fflush(first);
+    ASSERT_TRUE(waitForText(log, "pong 1\n"));
+
+    SessionResult second = runLines({"ping 2"}, "", {"log=on", "logfile=" + log});
+    EXPECT_TRUE(contains(second.output,
+                         "# Cannot open the log file (" + log + "): in use by another engine; logging is off.\n"))
+        << second.output;
+    EXPECT_TRUE(contains(second.output, "pong 2\n"));
+
+    fputs("ping 3\nquit\n", first);
+    EXPECT_EQ(pclose(first), 0);
+    std::ifstream in(log, std::ios::binary);
+    std::stringstream contents;
+    contents << in.rdbuf();
+    const std::string text = contents.str();
+    EXPECT_EQ(text.compare(0, 8, "# Tavrik"), 0) << text;
+    EXPECT_TRUE(contains(text, "tavrik> ping 1\npong 1\ntavrik> ping 3\npong 3\ntavrik> quit\n")) << text;
+    EXPECT_FALSE(contains(text, "ping 2")) << text;
+    EXPECT_EQ(text.find('\0'), std::string::npos) << text;
+}
+
 }  // namespace
 
 namespace {
@@ -141,5 +209,39 @@ TEST(SessionHashSizes, EverySizePlays) {
         EXPECT_TRUE(contains(result.output, "move ")) << result.output;
     }
 }
+
+// Under AddressSanitizer the program reserves far more address space than
+// any limit that would starve the tables.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVRIK_TEST_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVRIK_TEST_UNDER_ASAN 1
+#endif
+
+#ifndef TAVRIK_TEST_UNDER_ASAN
+// With too little memory for the sizes asked for, the banner shows the
+// smaller tables that were had and says that the request failed; the
+// engine still plays.
+TEST(SessionHashSizes, ABannerTellsOfTablesSmallerThanAskedFor) {
+    SessionOptions options;
+    options.program = "/bin/sh";
+    options.arguments = {"-c", "ulimit -v 200000 && exec \"$0\" hash=1024 pawnhash=1024", TAVRIK_BINARY};
+    options.steps = {SessionStep{"sd 3", "", nullptr}, SessionStep{"go", "", nullptr}};
+    SessionResult result = runSession(options);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitStatus, 0) << result.output << result.errors;
+    for (const char* table : {"# Main hash table size: ", "# Pawn hash table size: "}) {
+        size_t at = result.output.find(table);
+        ASSERT_NE(at, std::string::npos) << result.output;
+        std::string line = result.output.substr(at, result.output.find('\n', at) - at);
+        EXPECT_TRUE(contains(line, " entries; the 1024 MB asked for could not be allocated.")) << line;
+        EXPECT_FALSE(contains(line, "1024 MB =")) << line;
+    }
+    EXPECT_TRUE(contains(result.output, "move ")) << result.output;
+}
+#endif
 
 }  // namespace

@@ -413,6 +413,13 @@ struct BadInputCase {
     std::string message;
 };
 
+// Legal moves that fill the game record, and one more.
+std::string movesPastAFullRecord() {
+    std::string line = "position startpos moves";
+    for (int i = 0; i < 5000; ++i) line += " g1f3 g8f6 f3g1 f6g8";
+    return line + " e2e4";
+}
+
 const BadInputCase BadInputCases[] = {
     {"BadFen", "position fen 8/8/8 w - - 0 1", "info string illegal FEN, position unchanged: 8/8/8 w - - 0 1\n"},
     {"EmptyFen", "position fen", "info string illegal FEN, position unchanged: \n"},
@@ -420,6 +427,10 @@ const BadInputCase BadInputCases[] = {
      "info string illegal move e1e3, position unchanged\n"},
     {"NotAMove", "position startpos moves e2e4 xyz", "info string illegal move xyz, position unchanged\n"},
     {"SanIsNotCoordinates", "position startpos moves e4", "info string illegal move e4, position unchanged\n"},
+    {"MovePastAFullRecord", movesPastAFullRecord(),
+     "info string game record full (20000 half-moves) at move e2e4, position unchanged\n"},
+    {"CastlingRightWithoutItsRook", "position fen 4k3/8/8/8/7R/8/8/4K3 w K - 0 1 moves h4h1 e8d7 e1g1",
+     "info string illegal move e1g1, position unchanged\n"},
     {"EmptyPosition", "position", "info string position needs startpos or fen: \n"},
     {"JunkAfterStart", "position startpos e2e4", "info string position: expected moves, found e2e4\n"},
     {"UnknownCommand", "frobnicate 3", "info string unknown command: frobnicate 3\n"},

@@ -56,25 +56,27 @@ bool readMegabytes(const OptionValue& value, uint32_t& megabytes) {
 using TableResizer = void (*)(SearchEngine& engine, uint64_t kilobytes);
 
 // The setting keeps the size asked for, as start-up does; the entry count
-// tells what could be had.
+// tells what could be had, and the message says so when it is less.
 bool resizeTable(Session& session, const OptionValue& value, uint32_t& setting, TableResizer resize, const char* label,
-                 const uint32_t& entryCount) {
+                 const uint32_t& entryCount, uint32_t entryBytes) {
     uint32_t megabytes = 0;
     if (!readMegabytes(value, megabytes)) return false;
     setting = megabytes;
     resize(*session.engine, uint64_t(megabytes) * 1024);
-    uciInfoString(session, "%s hash table size: %u MB = %u entries.", label, megabytes, entryCount);
+    uciInfoString(session, "%s", tableSizeText(label, megabytes, entryCount, entryBytes, false).c_str());
     return true;
 }
 
 bool setHash(Session& session, const OptionValue& value) {
     SearchEngine& engine = *session.engine;
-    return resizeTable(session, value, session.config.hash, resizeTransTable, "Main", engine.transTable.entryCount);
+    return resizeTable(session, value, session.config.hash, resizeTransTable, "Main", engine.transTable.entryCount,
+                       sizeof(TransEntry));
 }
 
 bool setPawnHash(Session& session, const OptionValue& value) {
     SearchEngine& engine = *session.engine;
-    return resizeTable(session, value, session.config.pawnhash, resizePawnTable, "Pawn", engine.pawnTable.entryCount);
+    return resizeTable(session, value, session.config.pawnhash, resizePawnTable, "Pawn", engine.pawnTable.entryCount,
+                       sizeof(PawnInfo));
 }
 
 // Tables come back from allocation empty.

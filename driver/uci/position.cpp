@@ -53,8 +53,13 @@ bool readMoves(Session& session, const char* text, Board& board, Move* moves, ui
     count = 0;
     for (const char* token = skipBlanks(text); *token != 0; token = skipBlanks(tokenEnd(token))) {
         Move move;
-        if (count >= uint32_t(MaxGamePlies) || !readCoordinates(board, token, move)) {
+        if (!readCoordinates(board, token, move)) {
             uciInfoString(session, "illegal move %.20s, position unchanged", tokenText(token).c_str());
+            return false;
+        }
+        if (count >= uint32_t(MaxGamePlies)) {
+            uciInfoString(session, "game record full (%d half-moves) at move %.20s, position unchanged", MaxGamePlies,
+                          tokenText(token).c_str());
             return false;
         }
         makeMove(board, move);

@@ -36,7 +36,11 @@ bool startGameFromFen(Session& session, const char* fen) {
 void analyseTestPosition(Session& session, const char* line) {
     SearchEngine& engine = *session.engine;
     session.state.forceMode = false;
+    // The last line of a file may lack its line end; the thinking lines
+    // must not be glued to it.
     printMessage(session.output, "%s", line);
+    size_t length = strlen(line);
+    if (length == 0 || line[length - 1] != '\n') printMessage(session.output, "\n");
     session.state.searchState = Thinking;
     searchPosition(engine, nullptr);
     session.state.searchState = Idle;
@@ -149,8 +153,10 @@ bool readMoveInput(Session& session, const CommandLine& command) {
         printMessage(session.output, "Error (move input while thinking): %s\n", command.line);
         return false;
     }
+    // A legal move the game record has no room for: the interface must not
+    // take it for a command we do not know.
     if (!playMove(engine, move)) {
-        printMessage(session.output, "Error (unknown command): %s\n", command.line);
+        printMessage(session.output, "Error (game record full): %s\n", command.line);
         return false;
     }
     return true;
