@@ -76,7 +76,8 @@ void takeTurn(Session& session) {
     // Iterations the hash table answers at once would otherwise leave the
     // interface showing the last position's analysis.
     engine.postFromStart = analysing;
-    int score = searchPosition(engine, &moves);
+    // An analysis shows what the engine sees at full strength.
+    int score = searchForMove(session, moves, analysing ? 0 : int(session.config.elo));
     engine.postFromStart = false;
     session.state.searchState = Idle;
     if (!analysing && !session.quitting) finishMove(session, moves, score);
@@ -90,7 +91,9 @@ void runOnePass(Session& session) {
     state.ponderHit = false;
     Move predicted;
     // An analysis plays no moves, so it has no opponent's time to think on.
-    bool mayPonder = state.ponderEnabled && !state.forceMode && !state.analyzeMode;
+    // A weaker level gives its move in a search of its own size, so thinking
+    // ahead would only make it stronger.
+    bool mayPonder = state.ponderEnabled && !state.forceMode && !state.analyzeMode && session.config.elo == 0;
     if (mayPonder && !inputPending(session) && choosePonderMove(session, predicted)) ponder(session, predicted);
     if (session.quitting) return;
 

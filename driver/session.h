@@ -14,6 +14,7 @@
 #include "driver/driver.h"
 #include "driver/input.h"
 #include "driver/uci/state.h"
+#include "search/strength.h"
 
 struct Session {
     SearchEngine* engine;  // owned, and held by pointer: it is large
@@ -29,6 +30,7 @@ struct Session {
     // at once, and only main ends the process.
     bool quitting;
     UciSession uci;
+    StrengthRandom strengthRandom;  // the choices of a weaker level
 };
 
 struct SessionDeleter {

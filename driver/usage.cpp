@@ -25,6 +25,10 @@ constexpr const char* UsageHead =
 
 constexpr const char* UsageTail =
     "\n"
+    "To play a weaker game choose a rating with elo: 800 for a beginner, 1200\n"
+    "for a casual player, 1600 for a club player, 2000 for a strong one, for\n"
+    "example \"tavrik elo=1200\" (in a UCI program: UCI_LimitStrength and\n"
+    "UCI_Elo). See PLAYING STRENGTH in tavrik(6).\n"
     "Without a tavrik.tbk in the working directory the installed book is used.\n"
     "See tavrik(6) for the commands and files.\n";
 

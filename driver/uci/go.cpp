@@ -189,7 +189,10 @@ void searchAndAnswer(Session& session, MoveList& moves) {
     if (request.depth != 0 && request.depth < engine.maxDepth) engine.maxDepth = request.depth;
     // The search counts in 32 bits; a larger limit could never be reached.
     engine.nodeLimit = request.nodes < UINT32_MAX ? uint32_t(request.nodes) : 0;
-    searchPosition(engine, &moves);
+    // An analysis shows what the engine sees at full strength.
+    const UciOptions& options = session.uci.options;
+    bool weaker = options.limitStrength && !options.analyseMode && !request.infinite;
+    searchForMove(session, moves, weaker ? int(options.uciElo) : 0);
     engine.maxDepth = depthLimit;
     engine.nodeLimit = 0;
     waitForRelease(session);

@@ -27,6 +27,8 @@ struct UciOptions {
     bool ownBook;
     bool ponder;  // the interface may send "go ponder"; nothing else follows from it
     bool analyseMode;
+    bool limitStrength;  // play at uciElo instead of full strength
+    uint32_t uciElo;
 };
 
 // The running "go", from its start to its "bestmove".
