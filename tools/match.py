@@ -605,6 +605,7 @@ def play_game(args, oracle, game_no, tavrik_white, start_fen=None):
             result, reason = "1/2-1/2", "adjudicated on length"
     report["result"] = result
     report["reason"] = reason
+    report["move_list"] = moves
     text = "result %s {%s}" % (result, reason)
     for eng in (tav, opp):
         eng.send(text)
@@ -685,6 +686,7 @@ def main():
                     help="with --uci: an option set before the game, such as UCI_Elo=1600 (may be repeated)")
     ap.add_argument("--grace", type=float, default=2.0, help="seconds of slack for process latency")
     ap.add_argument("--max-plies", type=int, default=400)
+    ap.add_argument("--moves", action="store_true", help="print each game's moves in coordinates")
     ap.add_argument("--concurrency", type=int, default=1)
     ap.add_argument("--transcripts", default=None, help="folder for transcripts of games with problems")
     ap.add_argument("--fens", default=None, help="file of start positions, one FEN a line")
@@ -714,6 +716,8 @@ def main():
                     ("  from " + fen) if fen else "",
                     ("  PROBLEMS: " + "; ".join(rep["problems"])) if rep["problems"] else ""),
                     flush=True)
+                if args.moves:
+                    print("  moves: " + " ".join(rep.get("move_list", [])), flush=True)
                 for miss in rep["missed_mates"]:
                     print("  missed mate in one: " + miss, flush=True)
                 for ply, value, text, line in rep["repetitions_offered"]:
