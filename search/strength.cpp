@@ -91,11 +91,18 @@ uint32_t pickCandidate(const Candidate* candidates, uint32_t count, int top, int
 
 // The rivals are searched without reading input: the search that chose the
 // move has answered what came in, and a command now could change the game.
-int chooseMove(SearchEngine& engine, MoveList& list, const StrengthLevel& level, StrengthRandom& random, int score) {
+// The caller's own node limit (0: none) bounds them as well.
+int chooseMove(SearchEngine& engine, MoveList& list, const StrengthLevel& level, StrengthRandom& random, int score,
+               uint32_t callerLimit) {
+    uint32_t budget = level.nodes / 2 > MinChoiceNodes ? level.nodes / 2 : MinChoiceNodes;
+    if (callerLimit != 0) {
+        uint32_t left = engine.nodeCount < callerLimit ? callerLimit - engine.nodeCount : 0;
+        if (left < budget) budget = left;
+    }
+    if (budget < PollInterval) return score;
     PollCallback callback = engine.pollCallback;
     engine.pollCallback = nullptr;
     clearStopFlags(engine);
-    uint32_t budget = level.nodes / 2 > MinChoiceNodes ? level.nodes / 2 : MinChoiceNodes;
     engine.nodeLimit = engine.nodeCount + budget;
     Candidate candidates[MaxChoices];
     int top = score;
@@ -148,7 +155,7 @@ int searchAtStrength(SearchEngine& engine, MoveList& list, const StrengthLevel& 
     bool finished = !engine.stopRequested || engine.nodeCount >= engine.nodeLimit;
     bool decided = score > MateBound || score < -MateBound;
     if (finished && !decided && list.count > 1 && level.margin > 0)
-        score = chooseMove(engine, list, level, random, score);
+        score = chooseMove(engine, list, level, random, score, nodeLimit);
     engine.maxDepth = maxDepth;
     engine.nodeLimit = nodeLimit;
     return score;

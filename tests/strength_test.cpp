@@ -141,17 +141,23 @@ TEST(StrengthChoice, VariesAmongNearEqualMovesAndRepeatsWithTheSeed) {
 }
 
 // The level's limits apply to its own search only: the engine's own
-// depth and node limits are back afterwards.
-TEST(StrengthChoice, LeavesTheEngineLimitsAsTheyWere) {
-    EnginePtr engine = quietEngine();
-    engine->maxDepth = 3;
-    engine->nodeLimit = 1500;
-    MoveList list;
-    generateMoves(engine->gameBoard, &list, AllPieceTypes, GenAll, true);
-    StrengthRandom random{5};
-    searchAtStrength(*engine, list, strengthLevel(MaxStrengthElo), random);
-    EXPECT_EQ(engine->maxDepth, 3u);
-    EXPECT_EQ(engine->nodeLimit, 1500u);
+// depth and node limits are back afterwards, and a node limit of the
+// engine's own, tighter than the level's, holds for the choice as well
+// (within the one poll interval any node limit may run over).
+TEST(StrengthChoice, KeepsTheEngineLimits) {
+    const uint32_t Limits[] = {1500, 6000, 30000};
+    for (uint32_t limit : Limits) {
+        EnginePtr engine = quietEngine();
+        engine->maxDepth = 20;
+        engine->nodeLimit = limit;
+        MoveList list;
+        generateMoves(engine->gameBoard, &list, AllPieceTypes, GenAll, true);
+        StrengthRandom random{5};
+        searchAtStrength(*engine, list, strengthLevel(1700), random);
+        EXPECT_LE(engine->nodeCount, limit + PollInterval) << limit;
+        EXPECT_EQ(engine->maxDepth, 20u);
+        EXPECT_EQ(engine->nodeLimit, limit);
+    }
 }
 
 TEST(StrengthRandom, ZeroStateStillRunsAndStatesDiffer) {
