@@ -8,6 +8,7 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "driver/driver.h"
+#include "search/strength.h"
 
 namespace {
 
@@ -25,11 +26,12 @@ enum SettingKey {
     UseIIDKey,
     SyzygyPathKey,
     MultiPvKey,
+    EloKey,
     KeyCount
 };
 
-constexpr const char* KeyNames[KeyCount] = {"bookfile", "logfile", "hash", "pawnhash", "pruning",
-                                            "resign",   "draw",    "log",  "useIID",   "syzygypath", "multipv"};
+constexpr const char* KeyNames[KeyCount] = {"bookfile", "logfile", "hash",   "pawnhash",   "pruning", "resign",
+                                            "draw",     "log",     "useIID", "syzygypath", "multipv", "elo"};
 
 #ifdef TAVRIK_HAVE_FATHOM
 constexpr const char* SyzygyPathMeaning = "Syzygy endgame table folders, separated by ':'";
@@ -48,7 +50,9 @@ constexpr const char* KeyMeanings[KeyCount] = {"opening book",
                                                "copy all output and every command read to the log",
                                                "internal iterative deepening",
                                                SyzygyPathMeaning,
-                                               "lines an analysis shows, one per best move"};
+                                               "lines an analysis shows, one per best move",
+
+                                               "play at this rating, 800 to 2000; 0 is full strength"};
 
 // Interfaces and users write switches in many languages and abbreviations;
 // a word counts when it and a list word are prefixes one of the other.
@@ -102,7 +106,22 @@ void storeLineCount(const char* value, EngineConfig& config, Output& output) {
     config.multipv = lines;
 }
 
-void storeValue(int key, const char* value, EngineConfig& config, Output& output) {
+// A level is a plain number: a word here would otherwise read as 0 and
+// quietly give full strength. One outside the range plays at its nearest end.
+bool storeElo(const char* value, EngineConfig& config, Output& output) {
+    if (*value == 0 || strspn(value, "0123456789") != strlen(value) || strlen(value) > 5) return false;
+    uint32_t elo = readUnsigned(value);
+    uint32_t held = elo == 0               ? 0
+                    : elo < MinStrengthElo ? uint32_t(MinStrengthElo)
+                    : elo > MaxStrengthElo ? uint32_t(MaxStrengthElo)
+                                           : elo;
+    if (held != elo)
+        printMessage(output, "# elo=%u is outside %d..%d: playing at %u.\n", elo, MinStrengthElo, MaxStrengthElo, held);
+    config.elo = held;
+    return true;
+}
+
+bool storeValue(int key, const char* value, EngineConfig& config, Output& output) {
     switch (key) {
     case BookFileKey: copyText(config.bookfile, value); break;
     case LogFileKey: copyText(config.logfile, value); break;
@@ -118,7 +137,9 @@ void storeValue(int key, const char* value, EngineConfig& config, Output& output
         printMessage(output, config.useIID ? "Using IID\n" : "Not using IID\n");
         break;
     case MultiPvKey: storeLineCount(value, config, output); break;
+    case EloKey: return storeElo(value, config, output);
     }
+    return true;
 }
 
 // The setting as a key=value text that, given back, sets the same value.
@@ -133,6 +154,7 @@ void formatSetting(int key, const EngineConfig& config, char* text, size_t size)
     case HashKey: snprintf(text, size, "%s=%u", name, config.hash); break;
     case PawnHashKey: snprintf(text, size, "%s=%u", name, config.pawnhash); break;
     case MultiPvKey: snprintf(text, size, "%s=%u", name, config.multipv); break;
+    case EloKey: snprintf(text, size, "%s=%u", name, config.elo); break;
     default: snprintf(text, size, "%s=%s", name, switches[key] ? "on" : "off"); break;
     }
 }
@@ -169,8 +191,7 @@ bool applySetting(const char* text, EngineConfig& config, Output& output) {
 
     int index = findKey(key);
     if (index < 0) return false;
-    storeValue(index, value, config, output);
-    return true;
+    return storeValue(index, value, config, output);
 }
 
 // Settings may be written -key=value, --key=value or /key=value.

@@ -52,7 +52,8 @@ struct EngineConfig {
     bool log;
     bool useIID;
     char syzygypath[LineBufferSize];  // folders of endgame tables, ':' between them; empty: none
-    uint32_t multipv;  // lines an analysis shows, best first
+    uint32_t multipv;                 // lines an analysis shows, best first
+    uint32_t elo;                     // playing strength for people; 0 is full strength
 };
 
 struct Session;
@@ -113,6 +114,10 @@ void finishMove(Session& session, MoveList& moves, int score);
 // Plays one of our own moves in the game; false, with a message, when the
 // game record is full and the move must not be announced.
 bool recordMove(Session& session, const Move& move);
+
+// Playing strength: the search for one of our own moves, at full strength
+// (elo 0) or at the level elo names, with the session's random choices.
+int searchForMove(Session& session, MoveList& moves, int elo);
 
 // Pondering and analysis
 bool isInitialPosition(const Board& board);

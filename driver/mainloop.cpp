@@ -81,10 +81,11 @@ void takeTurn(Session& session) {
     // Iterations the hash table answers at once would otherwise leave the
     // interface showing the last position's analysis.
     engine.postFromStart = analysing;
-    // Several lines are for someone studying the position; a game move
-    // needs only the best.
+    // Several lines are for someone studying the position, and an analysis
+    // shows what the engine sees at full strength; a game move needs only
+    // the best line, at the level chosen.
     engine.multiPv = analysing ? session.config.multipv : 1;
-    int score = searchPosition(engine, &moves);
+    int score = searchForMove(session, moves, analysing ? 0 : int(session.config.elo));
     engine.multiPv = 1;
     engine.postFromStart = false;
     session.state.searchState = Idle;
@@ -99,7 +100,9 @@ void runOnePass(Session& session) {
     state.ponderHit = false;
     Move predicted;
     // An analysis plays no moves, so it has no opponent's time to think on.
-    bool mayPonder = state.ponderEnabled && !state.forceMode && !state.analyzeMode;
+    // A weaker level gives its move in a search of its own size, so thinking
+    // ahead would only make it stronger.
+    bool mayPonder = state.ponderEnabled && !state.forceMode && !state.analyzeMode && session.config.elo == 0;
     if (mayPonder && !inputPending(session) && choosePonderMove(session, predicted)) ponder(session, predicted);
     if (session.quitting) return;
 

@@ -15,6 +15,7 @@
 #include "driver/input.h"
 #include "driver/uci/state.h"
 #include "endgame/tablebase.h"
+#include "search/strength.h"
 
 struct Session {
     SearchEngine* engine;  // owned, and held by pointer: it is large
@@ -30,7 +31,8 @@ struct Session {
     // at once, and only main ends the process.
     bool quitting;
     UciSession uci;
-    TablebaseSet tablebases;  // what the syzygypath setting loaded
+    TablebaseSet tablebases;        // what the syzygypath setting loaded
+    StrengthRandom strengthRandom;  // the choices of a weaker level
 };
 
 // Loads the endgame tables config.syzygypath names and lets the engine use

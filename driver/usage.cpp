@@ -27,6 +27,10 @@ constexpr const char* UsageTail =
     "\n"
     "Over UCI the option MultiPV (1 to 256, default 1) sets the number of lines\n"
     "shown, as multipv does for an analysis on the xboard side.\n"
+    "To play a weaker game choose a rating with elo: 800 for a beginner, 1200\n"
+    "for a casual player, 1600 for a club player, 2000 for a strong one, for\n"
+    "example \"tavrik elo=1200\" (in a UCI program: UCI_LimitStrength and\n"
+    "UCI_Elo). See PLAYING STRENGTH in tavrik(6).\n"
     "Without a tavrik.tbk in the working directory the installed book is used.\n"
     "See tavrik(6) for the commands and files.\n";
 

@@ -106,7 +106,7 @@ struct SearchWorker {
     int32_t nullMoveNesting;
     uint32_t historyCount;
     uint32_t tablebaseHits;  // positions the endgame tables answered
-    uint32_t selDepth;  // the deepest ply any line of this search reached
+    uint32_t selDepth;       // the deepest ply any line of this search reached
     bool inCheck[MaxPly];
     Move killers[MaxPly][2];
     int32_t historyTable[16][64];

@@ -44,6 +44,7 @@ TEST(ApplySetting, StartValues) {
     EXPECT_TRUE(config.draw);
     EXPECT_FALSE(config.log);
     EXPECT_TRUE(config.useIID);
+    EXPECT_EQ(config.elo, 0u);
 }
 
 struct NumberCase {
@@ -63,6 +64,42 @@ TEST(ApplySetting, HashValues) {
         EngineConfig config = defaults();
         EXPECT_TRUE(applySetting(c.text, config, output)) << c.text;
         EXPECT_EQ(config.hash, c.hash) << c.text;
+    }
+}
+
+struct EloCase {
+    const char* text;
+    bool taken;
+    uint32_t elo;
+    const char* message;
+};
+
+// A level is a number; one outside the range plays at its nearest end and
+// says so, a word is refused rather than read as full strength.
+const EloCase EloCases[] = {
+    {"elo=1500", true, 1500, ""},
+    {"ELO = 800", true, 800, ""},
+    {"elo=0", true, 0, ""},
+    {"elo=2000", true, 2000, ""},
+    {"elo=799", true, 800, "# elo=799 is outside 800..2000: playing at 800.\n"},
+    {"elo=1", true, 800, "# elo=1 is outside 800..2000: playing at 800.\n"},
+    {"elo=3000", true, 2000, "# elo=3000 is outside 800..2000: playing at 2000.\n"},
+    {"elo=", false, 0, ""},
+    {"elo=weak", false, 0, ""},
+    {"elo=1500elo", false, 0, ""},
+    {"elo=-1200", false, 0, ""},
+    {"elo=999999", false, 0, ""},
+};
+
+TEST(ApplySetting, EloValues) {
+    for (const EloCase& c : EloCases) {
+        Output output{};
+        EngineConfig config = defaults();
+        testing::internal::CaptureStdout();
+        bool taken = applySetting(c.text, config, output);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message) << c.text;
+        EXPECT_EQ(taken, c.taken) << c.text;
+        EXPECT_EQ(config.elo, c.elo) << c.text;
     }
 }
 

@@ -165,7 +165,8 @@ const QuestionCase QuestionCases[] = {
     {"Help",
      {"--help"},
      "",
-     {UsageStart, "    bookfile=tavrik.tbk ", "    hash=16 ", "    useIID=on ", "xboard -fcp tavrik"},
+     {UsageStart, "    bookfile=tavrik.tbk ", "    hash=16 ", "    useIID=on ", "    elo=0 ", "xboard -fcp tavrik",
+      "tavrik elo=1200", "PLAYING STRENGTH in tavrik(6)"},
      false},
     {"ShortHelp", {"-h"}, "", {UsageStart}, false},
     // The usage shows the defaults, and the engine is not started: no

@@ -115,6 +115,8 @@ TEST(UciHandshake, NamesItselfListsOptionsAndPrintsNothingElse) {
         "option name SyzygyPath type string default <empty>\n"
         "option name SyzygyProbeDepth type spin default 1 min 1 max 100\n"
         "option name MultiPV type spin default 1 min 1 max 256\n"
+        "option name UCI_LimitStrength type check default false\n"
+        "option name UCI_Elo type spin default 1500 min 800 max 2000\n"
         "uciok\n"
         "info string # Opening book file (none) cannot be opened: No such file or directory.\n"
         "info string Opening book (none): 0 positions.\n"
@@ -165,6 +167,11 @@ const OptionCase OptionCases[] = {
     {"CheckTakesFalse", "setoption name Pruning value false", ""},
     {"ButtonWithSpaceInName", "setoption name Clear   Hash", ""},
     {"AnalyseModeAccepted", "setoption name UCI_AnalyseMode value true", ""},
+    {"LimitStrengthAccepted", "setoption name UCI_LimitStrength value true", ""},
+    {"EloInRange", "setoption name UCI_Elo value 2000", ""},
+    {"EloBelowRange", "setoption name UCI_Elo value 799", "info string bad value for option UCI_Elo: 799\n"},
+    {"EloAboveRange", "setoption name UCI_Elo value 2001", "info string bad value for option UCI_Elo: 2001\n"},
+    {"EloNotANumber", "setoption name UCI_Elo value 1500+", "info string bad value for option UCI_Elo: 1500+\n"},
     {"UnknownOption", "setoption name Contempt value 10", "info string unknown option: Contempt\n"},
     {"NoName", "setoption", "info string setoption needs a name\n"},
     {"BookFileLoads", "setoption name BookFile value missing.tbk",

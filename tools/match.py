@@ -27,6 +27,12 @@ of its moves, "go ponder" on the reply it predicts and "ponderhit" or
 referee then ends every game itself, and checks that Tavrik's bestmove is
 legal and that it never prints an xboard line.
 
+A weaker Tavrik against Stockfish at a rating of the same scale, Stockfish
+wrapped by polyglot to speak xboard:
+
+  tools/match.py --uci --uci-option UCI_LimitStrength=true --uci-option UCI_Elo=1600 --tc 10+0.1 \
+      --opponent "/usr/games/polyglot -noini -ec /usr/games/stockfish -uci UCI_LimitStrength=true -uci UCI_Elo=1600"
+
 The opponent may be another Tavrik build, to measure a change against the
 build before it (its moves may come in SAN or in coordinates):
 
@@ -281,6 +287,9 @@ def uci_handshake(engine, args):
         if line == "uciok":
             break
     engine.send("setoption name Ponder value %s" % ("true" if args.ponder else "false"))
+    for option in args.uci_option:
+        name, _, value = option.partition("=")
+        engine.send("setoption name %s value %s" % (name, value))
     engine.send("ucinewgame")
     engine.send("isready")
     while time.time() < deadline:
@@ -375,7 +384,7 @@ def play_game(args, oracle, game_no, tavrik_white, start_fen=None):
     level, base, inc, mps = parse_tc(args.tc)
     oracle.set_start(start_fen)
     cwd = args.cwd or os.path.dirname(os.path.abspath(args.tavrik))
-    targs = [os.path.abspath(args.tavrik)] + ([] if args.book else ["bookfile=no-book.tbk"])
+    targs = [os.path.abspath(args.tavrik)] + ([] if args.book else ["bookfile=no-book.tbk"]) + args.setting
     tav = Engine(targs, cwd=cwd, name="tavrik")
     opp = Engine(args.opponent.split(), name="opponent")
     report = {"game": game_no, "tavrik_white": tavrik_white, "problems": [], "ponder_hits": 0,
@@ -596,6 +605,7 @@ def play_game(args, oracle, game_no, tavrik_white, start_fen=None):
             result, reason = "1/2-1/2", "adjudicated on length"
     report["result"] = result
     report["reason"] = reason
+    report["move_list"] = moves
     text = "result %s {%s}" % (result, reason)
     for eng in (tav, opp):
         eng.send(text)
@@ -670,8 +680,13 @@ def main():
     ap.add_argument("--ponder", action="store_true", help="let Tavrik think on the opponent's time")
     ap.add_argument("--uci", action="store_true", help="drive Tavrik through its UCI mode")
     ap.add_argument("--book", action="store_true", help="let Tavrik use its default book")
+    ap.add_argument("--setting", action="append", default=[], metavar="KEY=VALUE",
+                    help="a setting for Tavrik's command line, such as elo=1600 (may be repeated)")
+    ap.add_argument("--uci-option", action="append", default=[], metavar="NAME=VALUE",
+                    help="with --uci: an option set before the game, such as UCI_Elo=1600 (may be repeated)")
     ap.add_argument("--grace", type=float, default=2.0, help="seconds of slack for process latency")
     ap.add_argument("--max-plies", type=int, default=400)
+    ap.add_argument("--moves", action="store_true", help="print each game's moves in coordinates")
     ap.add_argument("--concurrency", type=int, default=1)
     ap.add_argument("--transcripts", default=None, help="folder for transcripts of games with problems")
     ap.add_argument("--fens", default=None, help="file of start positions, one FEN a line")
@@ -701,6 +716,8 @@ def main():
                     ("  from " + fen) if fen else "",
                     ("  PROBLEMS: " + "; ".join(rep["problems"])) if rep["problems"] else ""),
                     flush=True)
+                if args.moves:
+                    print("  moves: " + " ".join(rep.get("move_list", [])), flush=True)
                 for miss in rep["missed_mates"]:
                     print("  missed mate in one: " + miss, flush=True)
                 for ply, value, text, line in rep["repetitions_offered"]:

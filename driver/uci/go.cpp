@@ -195,7 +195,10 @@ void searchAndAnswer(Session& session, MoveList& moves) {
     engine.nodeLimit = request.nodes < UINT32_MAX ? uint32_t(request.nodes) : 0;
     engine.multiPv = session.uci.options.multiPv;
     engine.rootLines.count = 0;
-    searchPosition(engine, &moves);
+    // An analysis shows what the engine sees at full strength.
+    const UciOptions& options = session.uci.options;
+    bool weaker = options.limitStrength && !options.analyseMode && !request.infinite;
+    searchForMove(session, moves, weaker ? int(options.uciElo) : 0);
     engine.maxDepth = depthLimit;
     engine.nodeLimit = 0;
     engine.multiPv = 1;

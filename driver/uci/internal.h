@@ -7,6 +7,9 @@
 #include "driver/session.h"
 #include "driver/uci/uci.h"
 
+// UCI_Elo before any setting or option chooses one.
+constexpr uint32_t DefaultUciElo = 1500;
+
 // Words of a command line, separated by blanks (skipBlanks).
 const char* tokenEnd(const char* text);
 bool tokenIs(const char* token, const char* word);  // token starts at text, exact word

@@ -169,6 +169,12 @@ void enterUciMode(Session& session) {
     engine.rootMoveCallback = writeCurrentMove;
     engine.pollCallback = pollUci;
     engine.pollData = reinterpret_cast<intptr_t>(&session);
+    // The elo setting, from tavrik.ini or the command line, is where the
+    // strength options start.
+    if (session.config.elo != 0) {
+        session.uci.options.limitStrength = true;
+        session.uci.options.uciElo = session.config.elo;
+    }
 }
 
 // The protocol asks that unknown words be skipped and the rest of the line
@@ -211,7 +217,7 @@ void waitForRelease(Session& session) {
 }
 
 void resetUciSession(UciSession& uci) {
-    uci.options = UciOptions{true, false, false, 1};
+    uci.options = UciOptions{true, false, false, 1, false, DefaultUciElo};
     uci.search = UciSearch{};
     uci.gameStart = GameStart{false, std::string()};
     uci.bookLoaded = false;

@@ -120,6 +120,20 @@ bool setUseIid(Session& session, const OptionValue& value) {
     return true;
 }
 
+bool setLimitStrength(Session& session, const OptionValue& value) {
+    return readCheck(value, session.uci.options.limitStrength);
+}
+
+// A spin outside its range is refused, as for the table sizes.
+bool setUciElo(Session& session, const OptionValue& value) {
+    const char* text = value.text;
+    if (*text == 0 || strspn(text, "0123456789") != strlen(text) || strlen(text) > 5) return false;
+    unsigned long elo = strtoul(text, nullptr, 10);
+    if (elo < unsigned(MinStrengthElo) || elo > unsigned(MaxStrengthElo)) return false;
+    session.uci.options.uciElo = uint32_t(elo);
+    return true;
+}
+
 // Found and loaded as start-up does for the bookfile setting, so the option
 // takes every kind of book the setting takes.
 void loadBookFile(Session& session) {
@@ -172,6 +186,8 @@ constexpr UciOption UciOptionTable[] = {
     {"SyzygyPath", StringOption, setSyzygyPath},
     {"SyzygyProbeDepth", SpinOption, setSyzygyProbeDepth},
     {"MultiPV", SpinOption, setMultiPv},
+    {"UCI_LimitStrength", CheckOption, setLimitStrength},
+    {"UCI_Elo", SpinOption, setUciElo},
 };
 
 uint32_t shownMegabytes(uint32_t megabytes) { return megabytes > MaxTableMegabytes ? MaxTableMegabytes : megabytes; }
@@ -197,6 +213,10 @@ void announceOptions(Session& session) {
                   int(session.engine->tablebaseProbeDepth), int(MaxProbeDepth));
     printProtocol(session.output, "option name MultiPV type spin default %u min 1 max %u\n",
                   unsigned(session.uci.options.multiPv), unsigned(MaxMultiPv));
+    printProtocol(session.output, "option name UCI_LimitStrength type check default %s\n",
+                  checkText(session.uci.options.limitStrength));
+    printProtocol(session.output, "option name UCI_Elo type spin default %u min %d max %d\n",
+                  session.uci.options.uciElo, MinStrengthElo, MaxStrengthElo);
 }
 
 // Names are matched without regard to case, as the protocol asks, with

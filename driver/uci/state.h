@@ -27,7 +27,9 @@ struct UciOptions {
     bool ownBook;
     bool ponder;  // the interface may send "go ponder"; nothing else follows from it
     bool analyseMode;
-    uint32_t multiPv;  // lines an analysis shows, best first
+    uint32_t multiPv;    // lines an analysis shows, best first
+    bool limitStrength;  // play at uciElo instead of full strength
+    uint32_t uciElo;
 };
 
 // The running "go", from its start to its "bestmove".
