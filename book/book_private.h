@@ -1,8 +1,10 @@
 // What the book's own files share and nobody else needs.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <new>
 
 #include "board/types.h"
 
@@ -12,6 +14,24 @@ struct Board;
 constexpr int LastBookMove = 30;
 
 #include "book/book.h"
+
+// A book's entries are read into an array that grows with them, never
+// ahead of them: a count in a header or a long run of bytes (a sparse file
+// costs no disk) reserves nothing by itself. Grows `entries`, holding
+// `used` of `room`, to at most `limit`; false when memory runs out.
+template <typename Entry, typename Count>
+bool growEntries(Entry*& entries, Count used, Count& room, Count limit) {
+    constexpr Count FirstEntries = 4096;
+    Count grown = room == 0 ? FirstEntries : room < limit / 2 ? 2 * room : limit;
+    if (grown > limit) grown = limit;
+    Entry* larger = new (std::nothrow) Entry[grown];
+    if (larger == nullptr) return false;
+    std::copy(entries, entries + used, larger);
+    delete[] entries;
+    entries = larger;
+    room = grown;
+    return true;
+}
 
 // Frees both kinds of book, leaving no book loaded.
 void emptyBooks(Book& book);

@@ -55,22 +55,6 @@ bool readRecord(FILE* file, uint32_t& runningCheckKey, BookEntry& entry) {
     return true;
 }
 
-// The array grows with the records read, never ahead of them: a count in
-// the header or a long run of bytes reserves nothing by itself.
-constexpr uint32_t FirstEntries = 4096;
-
-bool growEntries(OpeningBook& book, uint32_t& room, uint32_t limit) {
-    uint32_t grown = room == 0 ? FirstEntries : room < limit / 2 ? 2 * room : limit;
-    if (grown > limit) grown = limit;
-    BookEntry* entries = new (std::nothrow) BookEntry[grown];
-    if (entries == nullptr) return false;
-    if (room > 0) memcpy(entries, book.entries, sizeof(BookEntry) * book.positionCount);
-    delete[] book.entries;
-    book.entries = entries;
-    room = grown;
-    return true;
-}
-
 enum RecordsRead { AllRead, BrokenRecords, OutOfMemory };
 
 // Reads up to `declared` records, at most `limit` of them (what the bytes
@@ -84,7 +68,7 @@ RecordsRead readRecords(OpeningBook& book, FILE* file, uint32_t declared, uint32
             result = BrokenRecords;
             break;
         }
-        if (i == room && !growEntries(book, room, limit)) {
+        if (i == room && !growEntries(book.entries, book.positionCount, room, limit)) {
             result = OutOfMemory;
             break;
         }

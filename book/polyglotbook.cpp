@@ -32,22 +32,6 @@ bool reserveEntries(PolyglotBook& book, const char* name, size_t count, Output& 
     return false;
 }
 
-// A file's entries are read into an array that grows with them, so a huge
-// file (a sparse one costs no disk) reserves nothing it does not hold.
-constexpr size_t FirstEntries = 4096;
-
-bool growEntries(PolyglotBook& book, size_t& room, size_t limit) {
-    size_t grown = room == 0 ? FirstEntries : room < limit / 2 ? 2 * room : limit;
-    if (grown > limit) grown = limit;
-    PolyglotEntry* entries = new (std::nothrow) PolyglotEntry[grown];
-    if (entries == nullptr) return false;
-    std::copy(book.entries, book.entries + book.entryCount, entries);
-    delete[] book.entries;
-    book.entries = entries;
-    room = grown;
-    return true;
-}
-
 // Key 0 with move 0 (a1 to a1) is what a run of zero bytes holds, never
 // what a book does.
 bool isZeroEntry(const PolyglotEntry& entry) { return entry.key == 0 && entry.move == 0; }
@@ -93,7 +77,7 @@ bool readEntries(PolyglotBook& book, FILE* file, size_t capacity, bool& outOfMem
         size_t wanted = left < EntriesPerRead ? left : EntriesPerRead;
         size_t got = fread(block, 1, wanted * EntrySize, file);
         while (book.entryCount + got / EntrySize > room) {
-            outOfMemory = !growEntries(book, room, capacity);
+            outOfMemory = !growEntries(book.entries, size_t(book.entryCount), room, capacity);
             if (outOfMemory) return false;
         }
         if (!appendEntries(book, block, got / EntrySize)) return false;

@@ -26,17 +26,11 @@ using booktest::encodeBook;
 using booktest::readFile;
 using booktest::Record;
 using booktest::recordOf;
+using booktest::runMakeBook;
 using booktest::ScratchDir;
 using booktest::writeText;
 
 namespace {
-
-std::string runMakeBook(const std::string& name) {
-    Output output{};
-    StdoutCapture capture;
-    makeBook(name.c_str(), output);
-    return capture.finish();
-}
 
 std::vector<std::string> namesIn(const ScratchDir& dir) {
     std::vector<std::string> names;

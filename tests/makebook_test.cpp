@@ -21,17 +21,11 @@ using booktest::fileExists;
 using booktest::readFile;
 using booktest::Record;
 using booktest::recordOf;
+using booktest::runMakeBook;
 using booktest::ScratchDir;
 using booktest::writeText;
 
 namespace {
-
-std::string runMakeBook(const std::string& name) {
-    Output output{};
-    StdoutCapture capture;
-    makeBook(name.c_str(), output);
-    return capture.finish();
-}
 
 bool sameRecord(const Record& a, const Record& b) {
     return a.bookKey == b.bookKey && a.checkKey == b.checkKey && a.weight == b.weight;

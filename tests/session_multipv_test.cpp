@@ -16,25 +16,10 @@
 
 namespace {
 
-SessionStep send(const std::string& line, const std::string& waitFor = std::string()) {
-    return SessionStep{line, waitFor, nullptr};
-}
-
-SessionResult runUci(std::vector<SessionStep> steps, const std::vector<std::string>& arguments = {"bookfile=none"},
-                     std::vector<std::pair<std::string, std::string>> files = {}) {
-    SessionOptions options;
-    options.steps.push_back(send("uci"));
-    for (SessionStep& step : steps) options.steps.push_back(std::move(step));
-    options.arguments = arguments;
-    options.files = std::move(files);
-    options.timeoutSeconds = 60;
-    return runSession(options);
-}
-
 SessionResult runUciLines(const std::vector<std::string>& lines) {
     std::vector<SessionStep> steps;
     for (const std::string& line : lines) steps.push_back(send(line));
-    return runUci(std::move(steps));
+    return runUciSession(std::move(steps));
 }
 
 std::vector<std::string> words(const std::string& line) {
@@ -199,9 +184,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, UciMultiPvOption, testing::ValuesIn(MultiPvOptio
 // Several lines are an analysis: the book does not answer them.
 TEST(UciMultiPv, NotAnsweredFromTheBook) {
     const std::vector<std::pair<std::string, std::string>> book = {{"tavrik.tbk", tbkBook("10 1.e4 e5\n")}};
-    SessionResult result = runUci({send("setoption name MultiPV value 2"), send("position startpos moves e2e4"),
-                                   send("go wtime 60000 btime 60000 depth 3")},
-                                  {}, book);
+    SessionResult result = runUciSession({send("setoption name MultiPV value 2"), send("position startpos moves e2e4"),
+                                          send("go wtime 60000 btime 60000 depth 3")},
+                                         {}, book);
     ASSERT_FALSE(result.timedOut);
     EXPECT_FALSE(contains(result.output, "book move")) << result.output;
     expectOrderedDistinct(deepestLines(result.output), 2, result.output);
@@ -211,8 +196,8 @@ TEST(UciMultiPv, NotAnsweredFromTheBook) {
 // iteration still answers with line 1's move and a legal reply.
 TEST(UciMultiPv, PonderAndStop) {
     SessionResult result =
-        runUci({send("setoption name MultiPV value 3"), send("position fen " + Middlegame), send("go ponder"),
-                send("stop", "info depth 6 seldepth"), send("isready", "bestmove ")});
+        runUciSession({send("setoption name MultiPV value 3"), send("position fen " + Middlegame), send("go ponder"),
+                       send("stop", "info depth 6 seldepth"), send("isready", "bestmove ")});
     ASSERT_FALSE(result.timedOut);
     expectOrderedDistinct(linesByDepth(result.output)[6], 3, result.output);
     // A stop while the lines after the best are searched shows the best of
@@ -232,9 +217,9 @@ TEST(UciNewGame, EmptiesTheTables) {
     const std::string position = "position fen " + Middlegame;
     // Each line waits for the answer before it: a new game or position
     // during a search would stop it.
-    SessionResult result =
-        runUci({send("ucinewgame"), send(position), send("go depth 7"), send("ucinewgame", "bestmove "), send(position),
-                send("go depth 7"), send(position, "bestmove "), send("go depth 7"), send("isready", "bestmove ")});
+    SessionResult result = runUciSession(
+        {send("ucinewgame"), send(position), send("go depth 7"), send("ucinewgame", "bestmove "), send(position),
+         send("go depth 7"), send(position, "bestmove "), send("go depth 7"), send("isready", "bestmove ")});
     ASSERT_FALSE(result.timedOut);
     std::vector<long long> nodes;
     std::vector<std::string> lines = splitLines(result.output);
@@ -259,8 +244,8 @@ TEST(UciInfo, SeldepthIsAtLeastTheDepth) {
 // The first "currmove" comes after a second, and they never come faster
 // than one a second: never more than the whole seconds searched.
 TEST(UciInfo, CurrentMoveAtMostOnceASecond) {
-    SessionResult result = runUci({send("position fen " + Middlegame), send("go infinite"),
-                                   send("stop", "currmovenumber"), send("isready", "bestmove ")});
+    SessionResult result = runUciSession({send("position fen " + Middlegame), send("go infinite"),
+                                          send("stop", "currmovenumber"), send("isready", "bestmove ")});
     ASSERT_FALSE(result.timedOut);
     std::vector<std::string> moves = linesStartingWith(result.output, "info depth ");
     size_t shown = 0;

@@ -17,10 +17,6 @@
 
 namespace {
 
-SessionStep send(const std::string& line, const std::string& waitFor = std::string()) {
-    return SessionStep{line, waitFor, nullptr};
-}
-
 SessionResult runSteps(std::vector<SessionStep> steps, std::vector<std::pair<std::string, std::string>> files = {}) {
     SessionOptions options;
     options.steps = std::move(steps);

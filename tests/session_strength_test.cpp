@@ -11,10 +11,6 @@
 
 namespace {
 
-SessionStep send(const std::string& line, const std::string& waitFor = std::string()) {
-    return SessionStep{line, waitFor, nullptr};
-}
-
 SessionResult runWith(std::vector<SessionStep> steps, const std::vector<std::string>& arguments) {
     SessionOptions options;
     options.steps = std::move(steps);

@@ -15,26 +15,11 @@
 
 namespace {
 
-SessionStep send(const std::string& line, const std::string& waitFor = std::string()) {
-    return SessionStep{line, waitFor, nullptr};
-}
-
-SessionResult runUci(std::vector<SessionStep> steps, const std::vector<std::string>& arguments = {"bookfile=none"},
-                     std::vector<std::pair<std::string, std::string>> files = {}) {
-    SessionOptions options;
-    options.steps.push_back(send("uci"));
-    for (SessionStep& step : steps) options.steps.push_back(std::move(step));
-    options.arguments = arguments;
-    options.files = std::move(files);
-    options.timeoutSeconds = 60;
-    return runSession(options);
-}
-
 SessionResult runUciLines(const std::vector<std::string>& lines,
                           const std::vector<std::string>& arguments = {"bookfile=none"}) {
     std::vector<SessionStep> steps;
     for (const std::string& line : lines) steps.push_back(send(line));
-    return runUci(std::move(steps), arguments);
+    return runUciSession(std::move(steps), arguments);
 }
 
 // What followed the handshake.
@@ -297,8 +282,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, UciMates, testing::ValuesIn(MateCases), casename
 
 // Roots without a legal move wait for "stop" like any infinite search.
 TEST(UciSearch, NoLegalMoveWaitsForStopWhenInfinite) {
-    SessionResult result = runUci({send("position fen " + Checkmated), send("go infinite"), send("isready"),
-                                   send("stop", "readyok\n"), send("isready", "bestmove ")});
+    SessionResult result = runUciSession({send("position fen " + Checkmated), send("go infinite"), send("isready"),
+                                          send("stop", "readyok\n"), send("isready", "bestmove ")});
     expectCleanExit(result);
     std::string after = afterUciOk(result.output);
     EXPECT_LT(after.find("readyok\n"), after.find("bestmove 0000\n")) << after;
@@ -343,8 +328,8 @@ TEST(UciGo, SearchMovesRestrictTheRoot) {
 }
 
 TEST(UciGo, InfiniteRunsUntilStop) {
-    SessionResult result = runUci({send("position fen " + MateInOne), send("go infinite"),
-                                   send("stop", "info depth 12 "), send("isready", "bestmove ")});
+    SessionResult result = runUciSession({send("position fen " + MateInOne), send("go infinite"),
+                                          send("stop", "info depth 12 "), send("isready", "bestmove ")});
     expectCleanExit(result);
     // A mate found at depth 1 does not end an infinite search by itself.
     EXPECT_TRUE(contains(result.output, "info depth 12 ")) << result.output;
@@ -353,8 +338,8 @@ TEST(UciGo, InfiniteRunsUntilStop) {
 
 TEST(UciGo, IsReadyIsAnsweredDuringTheSearch) {
     SessionResult result =
-        runUci({send("position fen " + Middlegame), send("go infinite"), send("isready", "info depth 3 "),
-                send("stop", "readyok\n"), send("isready", "bestmove ")});
+        runUciSession({send("position fen " + Middlegame), send("go infinite"), send("isready", "info depth 3 "),
+                       send("stop", "readyok\n"), send("isready", "bestmove ")});
     expectCleanExit(result);
     std::string after = afterUciOk(result.output);
     size_t ready = after.find("readyok\n");
@@ -366,7 +351,7 @@ TEST(UciGo, IsReadyIsAnsweredDuringTheSearch) {
 // a timed search, "stop" ends it, and either way it answers once.
 TEST(UciGo, PonderHitAndPonderStop) {
     const std::string go = "go ponder wtime 2000 btime 2000 winc 0 binc 0";
-    SessionResult hit = runUci(
+    SessionResult hit = runUciSession(
         {send("setoption name Ponder value true"), send("position fen " + Middlegame + " moves e1g1 f8c5"), send(go),
          send("isready", "info depth 4 "), send("ponderhit", "readyok\n"), send("isready", "bestmove ")});
     expectCleanExit(hit);
@@ -374,8 +359,8 @@ TEST(UciGo, PonderHitAndPonderStop) {
     EXPECT_EQ(linesStartingWith(after, "bestmove ").size(), 1u) << after;
     EXPECT_LT(after.find("readyok\n"), after.find("bestmove ")) << after;
 
-    SessionResult stopped = runUci({send("position fen " + Middlegame + " moves e1g1 f8c5"), send(go),
-                                    send("stop", "info depth 4 "), send("isready", "bestmove ")});
+    SessionResult stopped = runUciSession({send("position fen " + Middlegame + " moves e1g1 f8c5"), send(go),
+                                           send("stop", "info depth 4 "), send("isready", "bestmove ")});
     expectCleanExit(stopped);
     EXPECT_EQ(linesStartingWith(stopped.output, "bestmove ").size(), 1u) << stopped.output;
 }
@@ -383,17 +368,17 @@ TEST(UciGo, PonderHitAndPonderStop) {
 // A ponder search that ends by itself (here at its depth limit) keeps its
 // bestmove until the interface releases it.
 TEST(UciGo, FinishedPonderSearchWaitsForPonderHit) {
-    SessionResult result = runUci({send("position fen " + Middlegame), send("go ponder depth 3"),
-                                   send("isready", "info depth 3 "), send("ponderhit", "readyok\n")});
+    SessionResult result = runUciSession({send("position fen " + Middlegame), send("go ponder depth 3"),
+                                          send("isready", "info depth 3 "), send("ponderhit", "readyok\n")});
     expectCleanExit(result);
     std::string after = afterUciOk(result.output);
     EXPECT_LT(after.find("readyok\n"), after.find("bestmove ")) << after;
 }
 
 TEST(UciGo, PositionDuringASearchWaitsForItsBestMove) {
-    SessionResult result = runUci({send("position fen " + Middlegame), send("go infinite"),
-                                   send("position fen " + MateInOne, "info depth 3 "), send("go depth 3", "bestmove "),
-                                   send("isready", "bestmove a1a8")});
+    SessionResult result = runUciSession({send("position fen " + Middlegame), send("go infinite"),
+                                          send("position fen " + MateInOne, "info depth 3 "),
+                                          send("go depth 3", "bestmove "), send("isready", "bestmove a1a8")});
     expectCleanExit(result);
     std::vector<std::string> moves = linesStartingWith(result.output, "bestmove ");
     ASSERT_EQ(moves.size(), 2u) << result.output;
@@ -404,11 +389,11 @@ TEST(UciGo, PositionDuringASearchWaitsForItsBestMove) {
 // The end of input ends an infinite search with its answer, and the
 // program with status 0; "quit" ends it at once.
 TEST(UciGo, EndOfInputAndQuit) {
-    SessionResult ended = runUci({send("position fen " + Middlegame), send("go infinite")});
+    SessionResult ended = runUciSession({send("position fen " + Middlegame), send("go infinite")});
     expectCleanExit(ended);
     EXPECT_EQ(linesStartingWith(ended.output, "bestmove ").size(), 1u) << ended.output;
     SessionResult quit =
-        runUci({send("position fen " + Middlegame), send("go infinite"), send("quit", "info depth 3 ")});
+        runUciSession({send("position fen " + Middlegame), send("go infinite"), send("quit", "info depth 3 ")});
     expectCleanExit(quit);
     EXPECT_TRUE(linesStartingWith(quit.output, "bestmove ").empty()) << quit.output;
 }
@@ -508,27 +493,27 @@ TEST(UciInput, LongGamesAndRepetitions) {
 TEST(UciBook, OwnBookDecides) {
     const std::vector<std::pair<std::string, std::string>> book = {{"tavrik.tbk", tbkBook("10 1.e4 e5\n")}};
     const std::string go = "go wtime 60000 btime 60000 depth 3";
-    SessionResult own = runUci({send("position startpos moves e2e4"), send(go)}, {}, book);
+    SessionResult own = runUciSession({send("position startpos moves e2e4"), send(go)}, {}, book);
     expectCleanExit(own);
     EXPECT_TRUE(contains(own.output, "info string Opening book (tavrik.tbk): 1 positions.\n")) << own.output;
     EXPECT_TRUE(contains(own.output, "info string book move\nbestmove e7e5\n")) << own.output;
 
-    SessionResult off =
-        runUci({send("setoption name OwnBook value false"), send("position startpos moves e2e4"), send(go)}, {}, book);
+    SessionResult off = runUciSession(
+        {send("setoption name OwnBook value false"), send("position startpos moves e2e4"), send(go)}, {}, book);
     EXPECT_FALSE(contains(off.output, "book move")) << off.output;
     EXPECT_EQ(field(finalInfo(off.output), "depth"), 3) << off.output;
 
-    SessionResult analysis =
-        runUci({send("position startpos moves e2e4"), send("go infinite"), send("stop", "info depth 3 ")}, {}, book);
+    SessionResult analysis = runUciSession(
+        {send("position startpos moves e2e4"), send("go infinite"), send("stop", "info depth 3 ")}, {}, book);
     EXPECT_FALSE(contains(analysis.output, "book move")) << analysis.output;
 }
 
 // The book file option loads through the same loader as the setting.
 TEST(UciBook, BookFileOptionLoads) {
     const std::vector<std::pair<std::string, std::string>> book = {{"other.tbk", tbkBook("10 1.e4 e5\n")}};
-    SessionResult result = runUci({send("setoption name BookFile value other.tbk"),
-                                   send("position startpos moves e2e4"), send("go movetime 1000")},
-                                  {"bookfile=none"}, book);
+    SessionResult result = runUciSession({send("setoption name BookFile value other.tbk"),
+                                          send("position startpos moves e2e4"), send("go movetime 1000")},
+                                         {"bookfile=none"}, book);
     expectCleanExit(result);
     EXPECT_TRUE(contains(result.output, "info string Opening book (other.tbk): 1 positions.\n")) << result.output;
     EXPECT_EQ(lastBestMove(result.output), "bestmove e7e5") << result.output;

@@ -18,9 +18,18 @@
 #include "notation/notation.h"
 #include "book/book.h"
 #include "bookbuild/bookbuild.h"
+#include "tests/support/stdout_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace booktest {
+
+// Builds a book from the named file as the makebook command does; what it printed.
+inline std::string runMakeBook(const std::string& name) {
+    Output output{};
+    StdoutCapture capture;
+    makeBook(name.c_str(), output);
+    return capture.finish();
+}
 
 using Bytes = std::vector<unsigned char>;
 

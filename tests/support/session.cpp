@@ -210,3 +210,14 @@ std::string tbkBook(const std::string& source, const std::string& sourceName) {
     std::filesystem::remove_all(directory, ignored);
     return bytes;
 }
+
+SessionResult runUciSession(std::vector<SessionStep> steps, const std::vector<std::string>& arguments,
+                            std::vector<std::pair<std::string, std::string>> files) {
+    SessionOptions options;
+    options.steps.push_back(send("uci"));
+    for (SessionStep& step : steps) options.steps.push_back(std::move(step));
+    options.arguments = arguments;
+    options.files = std::move(files);
+    options.timeoutSeconds = 60;
+    return runSession(options);
+}

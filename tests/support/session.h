@@ -53,6 +53,16 @@ struct SessionResult {
 
 SessionResult runSession(const SessionOptions& options);
 
+// A step that sends line and, when waitFor is given, waits until it appears.
+inline SessionStep send(const std::string& line, const std::string& waitFor = std::string()) {
+    return SessionStep{line, waitFor, nullptr};
+}
+
+// A session in UCI mode: "uci" and then the steps.
+SessionResult runUciSession(std::vector<SessionStep> steps,
+                            const std::vector<std::string>& arguments = {"bookfile=none"},
+                            std::vector<std::pair<std::string, std::string>> files = {});
+
 // A copy of the program in a folder of the test's choosing, for the files
 // it looks for beside itself; returns the copy's path, empty on failure.
 std::string copyProgram(const std::string& folder);
