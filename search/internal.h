@@ -17,6 +17,12 @@ bool budgetMostlySpent(const SearchEngine& engine, uint32_t depth);
 // Ordering score that keeps the best move first through the node-count sort.
 constexpr int32_t BestMoveScore = int32_t(1) << 30;
 
+// One root move searched to depth within (alpha, beta), the first of its
+// iteration with the whole window, a later one with a null window first
+// and the whole window only when it may be better. The rootMoveCallback
+// hears of it first.
+int searchRootMove(SearchEngine& engine, int depth, int alpha, int beta, Move& move, uint32_t number, bool first);
+
 // One iteration at depth over the root moves: the aspiration window around
 // previous, its re-searches, the closing thinking line and the order for the
 // next iteration. False when the search was stopped meanwhile.

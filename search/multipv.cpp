@@ -39,17 +39,7 @@ int searchSlot(SearchEngine& engine, int depth, MoveList& list, uint32_t slot) {
     int best = -InfiniteScore;
     for (uint32_t i = slot; i < list.count; ++i) {
         Move& move = list.moves[i];
-        if (engine.rootMoveCallback) engine.rootMoveCallback(engine, depth, move, i + 1);
-        searchMake(engine, move);
-        engine.inCheck[engine.ply] = givesCheck(engine, move);
-        int score;
-        if (i == slot) {
-            score = -alphaBeta(engine, depth - 1, -beta, -alpha, true);
-        } else {
-            score = -alphaBeta(engine, depth - 1, -alpha - 1, -alpha, true);
-            if (alpha < score && score < beta) score = -alphaBeta(engine, depth - 1, -beta, -score, true);
-        }
-        searchUnmake(engine, move);
+        int score = searchRootMove(engine, depth, alpha, beta, move, i + 1, i == slot);
         if (timeUp(engine)) return best;
         if (i == slot || score > best) {
             updatePv(engine, move);

@@ -26,22 +26,28 @@ void presort(SearchEngine& engine, MoveList& list) {
 
 }  // namespace
 
+int search_detail::searchRootMove(SearchEngine& engine, int depth, int alpha, int beta, Move& move, uint32_t number,
+                                  bool first) {
+    if (engine.rootMoveCallback) engine.rootMoveCallback(engine, depth, move, number);
+    searchMake(engine, move);
+    engine.inCheck[engine.ply] = givesCheck(engine, move);
+    int score;
+    if (first) {
+        score = -alphaBeta(engine, depth - 1, -beta, -alpha, true);
+    } else {
+        score = -alphaBeta(engine, depth - 1, -alpha - 1, -alpha, true);
+        if (alpha < score && score < beta) score = -alphaBeta(engine, depth - 1, -beta, -score, true);
+    }
+    searchUnmake(engine, move);
+    return score;
+}
+
 int searchRoot(SearchEngine& engine, int depth, int alpha, int beta, MoveList& list) {
     int best = -InfiniteScore;
     for (uint32_t i = 0; i < list.count; ++i) {
         Move& move = list.moves[i];
-        if (engine.rootMoveCallback) engine.rootMoveCallback(engine, depth, move, i + 1);
         uint32_t nodesBefore = engine.nodeCount;
-        searchMake(engine, move);
-        engine.inCheck[engine.ply] = givesCheck(engine, move);
-        int score;
-        if (i == 0) {
-            score = -alphaBeta(engine, depth - 1, -beta, -alpha, true);
-        } else {
-            score = -alphaBeta(engine, depth - 1, -alpha - 1, -alpha, true);
-            if (alpha < score && score < beta) score = -alphaBeta(engine, depth - 1, -beta, -score, true);
-        }
-        searchUnmake(engine, move);
+        int score = searchRootMove(engine, depth, alpha, beta, move, i + 1, i == 0);
         if (timeUp(engine)) return best;
         move.score = int32_t(engine.nodeCount - nodesBefore);
         if (i == 0 || score > best) {
