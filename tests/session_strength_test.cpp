@@ -55,13 +55,15 @@ TEST(SessionStrength, WeakestLevelSearchesShallowAndStillMoves) {
 // A weaker level does not think on the opponent's time, which would only
 // make it stronger; full strength does.
 TEST(SessionStrength, WeakerLevelDoesNotPonder) {
-    auto run = [](const std::vector<std::string>& arguments) {
+    // The full-strength run waits for its pondering line: a ping sent as soon
+    // as the move appears may be answered before pondering begins.
+    auto run = [](const std::vector<std::string>& arguments, const char* awaited) {
         return runWith(
-            {send("hard"), send("post"), send("sd 3"), send("e4"), send("ping 1", "move "), send("quit", "pong 1")},
+            {send("hard"), send("post"), send("sd 3"), send("e4"), send("ping 1", awaited), send("quit", "pong 1")},
             arguments);
     };
-    SessionResult weaker = run({"elo=1500"});
-    SessionResult full = run({});
+    SessionResult weaker = run({"elo=1500"}, "move ");
+    SessionResult full = run({}, "# Pondering: ");
     ASSERT_FALSE(weaker.timedOut || full.timedOut);
     EXPECT_FALSE(contains(weaker.output, "# Pondering: ")) << weaker.output;
     EXPECT_TRUE(contains(full.output, "# Pondering: ")) << full.output;
