@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "driver/driver.h"
+#include "search/threads.h"
 
 namespace {
 
@@ -20,11 +21,12 @@ enum SettingKey {
     DrawKey,
     LogKey,
     UseIIDKey,
+    ThreadsKey,
     KeyCount
 };
 
 constexpr const char* KeyNames[KeyCount] = {"bookfile", "logfile", "hash", "pawnhash", "pruning",
-                                            "resign",   "draw",    "log",  "useIID"};
+                                            "resign",   "draw",    "log",  "useIID",   "threads"};
 
 // What --help says of each key, in the order of the keys.
 constexpr const char* KeyMeanings[KeyCount] = {"opening book",
@@ -35,7 +37,8 @@ constexpr const char* KeyMeanings[KeyCount] = {"opening book",
                                                "resign hopeless games",
                                                "offer and accept draws",
                                                "copy all output and every command read to the log",
-                                               "internal iterative deepening"};
+                                               "internal iterative deepening",
+                                               "search threads, 1 to 256"};
 
 // Interfaces and users write switches in many languages and abbreviations;
 // a word counts when it and a list word are prefixes one of the other.
@@ -77,7 +80,18 @@ void copyText(char* destination, const char* source) {
     destination[LineBufferSize - 1] = 0;
 }
 
-void storeValue(int key, const char* value, EngineConfig& config, Output& output) {
+// A thread count outside 1..MaxSearchThreads, or not a plain number, is
+// refused rather than stored: no count that a typo gives is harmless.
+bool readThreadCount(const char* text, uint32_t& count) {
+    if (*text == 0 || strspn(text, "0123456789") != strlen(text) || strlen(text) > 3) return false;
+    uint32_t value = readUnsigned(text);
+    if (value < 1 || value > MaxSearchThreads) return false;
+    count = value;
+    return true;
+}
+
+// False only for a value the key cannot take.
+bool storeValue(int key, const char* value, EngineConfig& config, Output& output) {
     switch (key) {
     case BookFileKey: copyText(config.bookfile, value); break;
     case LogFileKey: copyText(config.logfile, value); break;
@@ -91,19 +105,22 @@ void storeValue(int key, const char* value, EngineConfig& config, Output& output
         config.useIID = parseBool(value);
         printMessage(output, config.useIID ? "Using IID\n" : "Not using IID\n");
         break;
+    case ThreadsKey: return readThreadCount(value, config.threads);
     }
+    return true;
 }
 
 // The setting as a key=value text that, given back, sets the same value.
 void formatSetting(int key, const EngineConfig& config, char* text, size_t size) {
     const char* name = KeyNames[key];
-    const bool switches[KeyCount] = {false,         false,       false,      false,        config.pruning,
-                                     config.resign, config.draw, config.log, config.useIID};
+    const bool switches[KeyCount] = {false,         false,       false,      false,         config.pruning,
+                                     config.resign, config.draw, config.log, config.useIID, false};
     switch (key) {
     case BookFileKey: snprintf(text, size, "%s=%s", name, config.bookfile); break;
     case LogFileKey: snprintf(text, size, "%s=%s", name, config.logfile); break;
     case HashKey: snprintf(text, size, "%s=%u", name, config.hash); break;
     case PawnHashKey: snprintf(text, size, "%s=%u", name, config.pawnhash); break;
+    case ThreadsKey: snprintf(text, size, "%s=%u", name, config.threads); break;
     default: snprintf(text, size, "%s=%s", name, switches[key] ? "on" : "off"); break;
     }
 }
@@ -140,8 +157,7 @@ bool applySetting(const char* text, EngineConfig& config, Output& output) {
 
     int index = findKey(key);
     if (index < 0) return false;
-    storeValue(index, value, config, output);
-    return true;
+    return storeValue(index, value, config, output);
 }
 
 // Settings may be written -key=value, --key=value or /key=value.

@@ -51,6 +51,7 @@ struct EngineConfig {
     bool draw;
     bool log;
     bool useIID;
+    uint32_t threads;  // search threads, 1..MaxSearchThreads
 };
 
 struct Session;

@@ -5,6 +5,7 @@
 
 #include "book/book.h"
 #include "driver/startup.h"
+#include "search/threads.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ void printBanner(Session& session, bool configLoaded) {
                  engine.transTable.entryCount);
     printMessage(session.output, "# Pawn hash table size: %3u MB = %8u entries.\n", config.pawnhash,
                  engine.pawnTable.entryCount);
+    // One thread is the program as it always was, banner and all.
+    if (searchThreadCount(engine) > 1)
+        printMessage(session.output, "# Search threads: %u.\n", searchThreadCount(engine));
     char found[PATH_MAX];
     const char* book = locateBook(config.bookfile, found, sizeof found);
     uint32_t positions = loadBook(session.book, book, session.output);
@@ -46,6 +50,7 @@ SessionPtr startSession(int argc, char** argv, MessageMode mode, bool& configLoa
     resizePawnTable(engine, uint64_t(config.pawnhash) * 1024);
     engine.futilityPruning = config.pruning;
     engine.useIID = config.useIID;
+    setSearchThreads(engine, config.threads);
     if (config.log) openLog(session->output, config.logfile);
     return session;
 }

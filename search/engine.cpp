@@ -72,6 +72,8 @@ void initEngine(SearchEngine& engine) {
     engine.pollCallback = nullptr;
     engine.pollData = 0;
     engine.thinkingCallback = nullptr;
+    engine.threads = nullptr;
+    engine.helperLink = nullptr;
     engine.gameMoveCount = 0;
     setStartPosition(engine.gameBoard);
     setStartPosition(engine.searchBoard);

@@ -4,6 +4,7 @@
 #include "movegen/movegen.h"
 #include "search/internal.h"
 #include "search/search.h"
+#include "search/threads.h"
 
 using namespace search_detail;
 
@@ -72,9 +73,11 @@ int searchPosition(SearchEngine& engine, MoveList* given) {
 
     presort(engine, list);
     if (list.count > 1 && list.moves[0].score > list.moves[1].score + StandOutMargin) engine.useShortLimit = true;
+    HelperRun helpers(engine, list);
 
     int previous = -MateValue;
     for (uint32_t depth = 1; depth <= engine.maxDepth; ++depth) {
+        if (skipsDepth(engine, depth)) continue;
         engine.useExtendedLimit = false;
         if (depth >= BudgetCheckDepth && double(elapsedMs(engine)) / engine.normalLimitMs > BudgetShare)
             return previous;

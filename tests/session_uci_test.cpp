@@ -109,6 +109,7 @@ TEST(UciHandshake, NamesItselfListsOptionsAndPrintsNothingElse) {
         "option name Pruning type check default false\n"
         "option name UseIID type check default true\n"
         "option name UCI_AnalyseMode type check default false\n"
+        "option name Threads type spin default 1 min 1 max 256\n"
         "uciok\n"
         "info string Opening book (none): 0 positions.\n"
         "readyok\n";

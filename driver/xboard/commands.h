@@ -41,5 +41,6 @@ bool runSetboard(Session& session, const CommandLine& command);
 bool setOpponentClock(Session& session, const CommandLine& command);
 bool setClock(Session& session, const CommandLine& command);
 bool answerPing(Session& session, const CommandLine& command);
+bool setCores(Session& session, const CommandLine& command);
 bool noteDrawOffer(Session& session, const CommandLine& command);
 bool doNothing(Session& session, const CommandLine& command);
