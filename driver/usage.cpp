@@ -11,6 +11,7 @@ namespace {
 constexpr const char* UsageHead =
     "Usage: tavrik [key=value ...]\n"
     "       tavrik --help | --version\n"
+    "       tavrik bench [threads]\n"
     "\n"
     "Tavrik is a chess engine for the xboard/WinBoard protocol, version 2;\n"
     "when the first line it reads is \"uci\", it speaks UCI instead.\n"
@@ -26,6 +27,7 @@ constexpr const char* UsageHead =
 constexpr const char* UsageTail =
     "\n"
     "Without a tavrik.tbk in the working directory the installed book is used.\n"
+    "\"tavrik bench\" runs the search signature and prints its node count and speed.\n"
     "See tavrik(6) for the commands and files.\n";
 
 void printUsage() {
