@@ -375,7 +375,7 @@ def play_game(args, oracle, game_no, tavrik_white, start_fen=None):
     level, base, inc, mps = parse_tc(args.tc)
     oracle.set_start(start_fen)
     cwd = args.cwd or os.path.dirname(os.path.abspath(args.tavrik))
-    targs = [os.path.abspath(args.tavrik)] + ([] if args.book else ["bookfile=no-book.tbk"])
+    targs = [os.path.abspath(args.tavrik)] + ([] if args.book else ["bookfile=no-book.tbk"]) + args.tavrik_args.split()
     tav = Engine(targs, cwd=cwd, name="tavrik")
     opp = Engine(args.opponent.split(), name="opponent")
     report = {"game": game_no, "tavrik_white": tavrik_white, "problems": [], "ponder_hits": 0,
@@ -662,6 +662,7 @@ def elo_estimate(wins, draws, losses):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--tavrik", default="build/tavrik")
+    ap.add_argument("--tavrik-args", default="", help="more settings for Tavrik, such as \"threads=4\"")
     ap.add_argument("--cwd", default=None, help="working directory for Tavrik (default: its build dir)")
     ap.add_argument("--opponent", default="/usr/games/fairymax")
     ap.add_argument("--oracle", default="/usr/games/stockfish")
