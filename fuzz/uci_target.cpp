@@ -6,8 +6,9 @@
 // words.
 //
 // The stream ends at its last byte (read as the end of input) or at
-// "quit". A BookFile option with a path and table sizes above a few
-// megabytes are dropped. Afterwards no search may be running or waiting,
+// "quit". A BookFile option with a path, table sizes above a few
+// megabytes and the Threads option (searches keep one thread, so that a
+// run repeats exactly) are dropped. Afterwards no search may be running or waiting,
 // the engine must be in order (session.h) and "isready" must still be
 // answered.
 #include <strings.h>
@@ -56,6 +57,7 @@ bool admit(char* line, int size) {
     if (command == "setoption") {
         if (strcasestr(line, "bookfile") != nullptr && strchr(line, '/') != nullptr) return false;
         if (asksForBigTable(line)) return false;
+        if (strcasestr(line, "threads") != nullptr) return false;
     }
     if (command == "go") {
         size_t length = strlen(line);
