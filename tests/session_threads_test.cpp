@@ -191,3 +191,40 @@ TEST(SessionThreads, MoveNowAndAnalysis) {
     EXPECT_TRUE(linesStartingWith(analysis.output, "move ").empty()) << analysis.output;
     EXPECT_TRUE(contains(analysis.output, "pong 2\n")) << analysis.output;
 }
+
+namespace {
+
+std::string predictedMove(const std::string& output) {
+    const std::string marker = "# Pondering: ";
+    size_t at = output.rfind(marker);
+    if (at == std::string::npos) return std::string();
+    size_t end = output.find('\n', at);
+    return output.substr(at + marker.size(), end - at - marker.size());
+}
+
+std::string otherMove(const std::string& output) { return predictedMove(output) == "a3" ? "h3" : "a3"; }
+
+}  // namespace
+
+// A ponder hit goes on with the running search of every thread; another
+// reply stops them all and searches afresh.
+TEST(SessionThreads, PonderHitAndMiss) {
+    struct Case {
+        std::string (*reply)(const std::string&);
+        bool searchesAfresh;
+    };
+    for (const Case& c : {Case{predictedMove, false}, Case{otherMove, true}}) {
+        SessionResult result = run({send("hard"), send("post"), send("st 1"), send("e4"), send(".", "# Pondering: "),
+                                    SessionStep{"", "  3 >>>", c.reply}, send("quit", "move ")},
+                                   {"threads=3"});
+        expectCleanExit(result);
+        size_t pondering = result.output.find("# Pondering: ");
+        ASSERT_NE(pondering, std::string::npos) << result.output;
+        std::string after = result.output.substr(result.output.find("  3 >>>", pondering));
+        EXPECT_EQ(contains(after.substr(0, after.find("move ")), "\n  1 "), c.searchesAfresh) << result.output;
+        size_t moves = 0;
+        for (size_t at = result.output.find("move "); at != std::string::npos; at = result.output.find("move ", at + 1))
+            ++moves;
+        EXPECT_EQ(moves, 2u) << result.output;
+    }
+}
