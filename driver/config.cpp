@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "driver/driver.h"
 #include "search/strength.h"
+#include "search/threads.h"
 
 namespace {
 
@@ -27,11 +28,13 @@ enum SettingKey {
     SyzygyPathKey,
     MultiPvKey,
     EloKey,
+    ThreadsKey,
     KeyCount
 };
 
-constexpr const char* KeyNames[KeyCount] = {"bookfile", "logfile", "hash",   "pawnhash",   "pruning", "resign",
-                                            "draw",     "log",     "useIID", "syzygypath", "multipv", "elo"};
+constexpr const char* KeyNames[KeyCount] = {"bookfile", "logfile", "hash",   "pawnhash", "pruning",
+                                            "resign",   "draw",    "log",    "useIID",   "syzygypath",
+                                            "multipv",  "elo",     "threads"};
 
 #ifdef TAVRIK_HAVE_FATHOM
 constexpr const char* SyzygyPathMeaning = "Syzygy endgame table folders, separated by ':'";
@@ -51,8 +54,9 @@ constexpr const char* KeyMeanings[KeyCount] = {"opening book",
                                                "internal iterative deepening",
                                                SyzygyPathMeaning,
                                                "lines an analysis shows, one per best move",
+                                               "play at this rating, 800 to 2000; 0 is full strength",
 
-                                               "play at this rating, 800 to 2000; 0 is full strength"};
+                                               "search threads, 1 to 256"};
 
 // Interfaces and users write switches in many languages and abbreviations;
 // a word counts when it and a list word are prefixes one of the other.
@@ -121,6 +125,17 @@ bool storeElo(const char* value, EngineConfig& config, Output& output) {
     return true;
 }
 
+// A thread count outside 1..MaxSearchThreads, or not a plain number, is
+// refused rather than stored: no count that a typo gives is harmless.
+bool readThreadCount(const char* text, uint32_t& count) {
+    if (*text == 0 || strspn(text, "0123456789") != strlen(text) || strlen(text) > 3) return false;
+    uint32_t value = readUnsigned(text);
+    if (value < 1 || value > MaxSearchThreads) return false;
+    count = value;
+    return true;
+}
+
+// False only for a value the key cannot take.
 bool storeValue(int key, const char* value, EngineConfig& config, Output& output) {
     switch (key) {
     case BookFileKey: copyText(config.bookfile, value); break;
@@ -138,6 +153,7 @@ bool storeValue(int key, const char* value, EngineConfig& config, Output& output
         break;
     case MultiPvKey: storeLineCount(value, config, output); break;
     case EloKey: return storeElo(value, config, output);
+    case ThreadsKey: return readThreadCount(value, config.threads);
     }
     return true;
 }
@@ -155,6 +171,7 @@ void formatSetting(int key, const EngineConfig& config, char* text, size_t size)
     case PawnHashKey: snprintf(text, size, "%s=%u", name, config.pawnhash); break;
     case MultiPvKey: snprintf(text, size, "%s=%u", name, config.multipv); break;
     case EloKey: snprintf(text, size, "%s=%u", name, config.elo); break;
+    case ThreadsKey: snprintf(text, size, "%s=%u", name, config.threads); break;
     default: snprintf(text, size, "%s=%s", name, switches[key] ? "on" : "off"); break;
     }
 }

@@ -54,6 +54,7 @@ struct EngineConfig {
     char syzygypath[LineBufferSize];  // folders of endgame tables, ':' between them; empty: none
     uint32_t multipv;                 // lines an analysis shows, best first
     uint32_t elo;                     // playing strength for people; 0 is full strength
+    uint32_t threads;                 // search threads, 1..MaxSearchThreads
 };
 
 struct Session;

@@ -143,6 +143,8 @@ void serve(Session& session, bool terminal, bool configLoaded) {
 
 int runEngine(int argc, char** argv) {
     if (answerInformationRequest(argc, argv)) return 0;
+    int benchStatus = 0;
+    if (answerBenchRequest(argc, argv, benchStatus)) return benchStatus;
     bool terminal = isatty(0) != 0;
     bool configLoaded = false;
     SessionPtr session = startSession(argc, argv, terminal ? PlainMessages : HeldMessages, configLoaded);

@@ -7,6 +7,7 @@
 
 #include "book/book.h"
 #include "driver/startup.h"
+#include "search/threads.h"
 
 namespace {
 
@@ -50,6 +51,9 @@ void printBanner(Session& session, bool configLoaded) {
                  tableSizeText("Main", config.hash, engine.transTable.entryCount, sizeof(TransEntry), true).c_str());
     printMessage(session.output, "# %s\n",
                  tableSizeText("Pawn", config.pawnhash, engine.pawnTable.entryCount, sizeof(PawnInfo), true).c_str());
+    // One thread is the program as it always was, banner and all.
+    if (searchThreadCount(engine) > 1)
+        printMessage(session.output, "# Search threads: %u.\n", searchThreadCount(engine));
     char found[PATH_MAX];
     const char* book = locateBook(config.bookfile, found, sizeof found);
     uint32_t positions = loadBook(session.book, book, session.output);
@@ -78,6 +82,7 @@ SessionPtr startSession(int argc, char** argv, MessageMode mode, bool& configLoa
     resizePawnTable(engine, uint64_t(config.pawnhash) * 1024);
     engine.futilityPruning = config.pruning;
     engine.useIID = config.useIID;
+    setSearchThreads(engine, config.threads);
     if (config.syzygypath[0] != 0) applyTablebasePath(*session);
     std::string why;
     if (config.log && !openLog(session->output, config.logfile, why))

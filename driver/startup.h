@@ -30,3 +30,7 @@ const char* locateBook(const char* setting, char* path, size_t size);
 // Prints the usage or the version line when an argument asks for one
 // (--help, -h, --version, -v) and returns true; the program then ends.
 bool answerInformationRequest(int argc, char** argv);
+// "tavrik bench [threads]" runs the short search signature, printing
+// "Nodes searched: N" and "Nodes/second: M", and returns true with the exit
+// status; false for any other command line.
+bool answerBenchRequest(int argc, char** argv, int& status);

@@ -6,7 +6,7 @@ namespace {
 // The start values, written once, so that every reset puts back the same.
 constexpr DriverState StartDriverState{};
 constexpr TimeControl StartTimeControl{0, 4000, 4000, 0, false};
-constexpr EngineConfig StartConfig{"tavrik.tbk", "tavrik.log", 16, 1, false, true, true, false, true, "", 1, 0};
+constexpr EngineConfig StartConfig{"tavrik.tbk", "tavrik.log", 16, 1, false, true, true, false, true, "", 1, 0, 1};
 
 }  // namespace
 

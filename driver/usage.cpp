@@ -11,6 +11,7 @@ namespace {
 constexpr const char* UsageHead =
     "Usage: tavrik [key=value ...]\n"
     "       tavrik --help | --version\n"
+    "       tavrik bench [threads]\n"
     "\n"
     "Tavrik is a chess engine for the xboard/WinBoard protocol, version 2;\n"
     "when the first line it reads is \"uci\", it speaks UCI instead.\n"
@@ -32,6 +33,7 @@ constexpr const char* UsageTail =
     "example \"tavrik elo=1200\" (in a UCI program: UCI_LimitStrength and\n"
     "UCI_Elo). See PLAYING STRENGTH in tavrik(6).\n"
     "Without a tavrik.tbk in the working directory the installed book is used.\n"
+    "\"tavrik bench\" runs the search signature and prints its node count and speed.\n"
     "See tavrik(6) for the commands and files.\n";
 
 void printUsage() {

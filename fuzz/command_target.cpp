@@ -5,8 +5,9 @@
 //
 // The stream ends at its last byte (read as the end of input, which ends
 // the session as it ends the program) or at "quit". Lines that would reach
-// outside (makebook or test with a path) are dropped, and perft is held to
-// depth 2. After every pass the searches must still read input. After the
+// outside (makebook or test with a path) are dropped, and so is "cores":
+// the searches keep one thread, so that a run repeats exactly. Perft is
+// held to depth 2. After every pass the searches must still read input. After the
 // session no search may be running or pending, the engine must be in order
 // (session.h), "ping" must still be answered and the log must have taken
 // the answer or, if it refused a write, be closed.
@@ -40,6 +41,7 @@ bool admit(char* line, int size) {
         return true;
     }
     if ((word == "makebook" || word == "test") && strchr(line, '/') != nullptr) return false;
+    if (word == "cores") return false;
     if (word == "perft") {
         const char* digits = arguments + strspn(arguments, " \t");
         unsigned depth = 0;

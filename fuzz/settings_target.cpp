@@ -9,13 +9,15 @@
 
 #include "driver/driver.h"
 #include "fuzz/support.h"
+#include "search/threads.h"
 
 namespace {
 
 bool sameConfig(const EngineConfig& a, const EngineConfig& b) {
     return strcmp(a.bookfile, b.bookfile) == 0 && strcmp(a.logfile, b.logfile) == 0 && a.hash == b.hash &&
            a.pawnhash == b.pawnhash && a.pruning == b.pruning && a.resign == b.resign && a.draw == b.draw &&
-           a.log == b.log && a.useIID == b.useIID && strcmp(a.syzygypath, b.syzygypath) == 0;
+           a.log == b.log && a.useIID == b.useIID && strcmp(a.syzygypath, b.syzygypath) == 0 &&
+           a.multipv == b.multipv && a.elo == b.elo && a.threads == b.threads;
 }
 
 bool terminated(const char* text) { return memchr(text, 0, LineBufferSize) != nullptr; }
@@ -50,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     applyArguments(int(arguments.size()), argv.data(), config, output);
     fuzz::check(terminated(config.bookfile) && terminated(config.logfile) && terminated(config.syzygypath),
                 "a file name setting is not terminated");
+    fuzz::check(config.threads >= 1 && config.threads <= MaxSearchThreads, "a thread count out of range was taken");
 
     // Each key keeps its last value, so reading everything a second time on
     // top of the result must give the result again.

@@ -6,9 +6,10 @@
 // a "go" sets the engine's node limit from its own words.
 //
 // The stream ends at its last byte (read as the end of input) or at
-// "quit". A BookFile option with a path and table sizes above a few
-// megabytes are dropped. Afterwards no search may be running or waiting,
-// the engine must be in order (session.h), "isready" must still be
+// "quit". A BookFile option with a path, table sizes above a few
+// megabytes and the Threads option (searches keep one thread, so that a
+// run repeats exactly) are dropped. Afterwards no search may be running or
+// waiting, the engine must be in order (session.h), "isready" must still be
 // answered and the log must have taken the answer or, if it refused a
 // write, be closed.
 #include <strings.h>
@@ -58,6 +59,7 @@ bool admit(char* line, int size) {
         if (strcasestr(line, "bookfile") != nullptr && strchr(line, '/') != nullptr) return false;
         if (strcasestr(line, "bookfile") != nullptr) fuzz::noteBookChanged();
         if (asksForBigTable(line)) return false;
+        if (strcasestr(line, "threads") != nullptr) return false;
     }
     if (command == "go") {
         size_t length = strlen(line);

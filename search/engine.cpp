@@ -83,6 +83,8 @@ void initEngine(SearchEngine& engine) {
     engine.thinkingLine = 0;
     engine.holdThinking = false;
     engine.rootLines.count = 0;
+    engine.threads = nullptr;
+    engine.helperLink = nullptr;
     engine.gameMoveCount = 0;
     setStartPosition(engine.gameBoard);
     setStartPosition(engine.searchBoard);

@@ -21,6 +21,12 @@
 // square stored with each entry must all match for a probe to hit. Mate
 // scores are stored as distances from the node and turned back into
 // distances from the root with the prober's ply.
+//
+// Search threads share the table without a lock. A slot is two 64-bit
+// words, each read and written whole (relaxed atomics): the first holds the
+// two keys exclusive-ored with the second, which holds the rest. A slot
+// read while another thread writes it may pair one entry's first word with
+// another's second; its keys then come out wrong and it is never a hit.
 #pragma once
 
 #include <cstdint>
@@ -76,7 +82,16 @@ struct TransEntry {
 };
 static_assert(sizeof(TransEntry) == 16, "TransEntry is a 16-byte entry");
 
-using TransTable = HashTable<TransEntry>;
+struct alignas(16) TransSlot {
+    uint64_t words[2];  // keys ^ data, data; only through loadTransEntry and storeTransEntry
+};
+static_assert(sizeof(TransSlot) == 16, "TransSlot is a 16-byte entry");
+
+using TransTable = HashTable<TransSlot>;
+
+// One slot's entry as a whole; safe while other threads store.
+TransEntry loadTransEntry(const TransSlot& slot);
+void storeTransEntry(TransSlot& slot, const TransEntry& entry);
 
 // The lines of a search over several root lines, best first: the principal
 // variation and score of each, as the last finished iteration left them.
@@ -91,6 +106,8 @@ struct RootLines {
 };
 
 struct SearchEngine;
+struct SearchThreads;  // search/threads.h
+struct HelperLink;
 using PollCallback = bool (*)(SearchEngine& engine, intptr_t data);
 // A front end that words its own thinking lines; marker as for printThinking.
 using ThinkingCallback = void (*)(SearchEngine& engine, int depth, int score, const char* marker);
@@ -180,6 +197,10 @@ struct SearchEngine : SearchWorker, SearchLimits, SearchTables, GameRecord {
     // iteration for the best line: its lines are printed with the others.
     bool holdThinking;
     RootLines rootLines;
+    // The helper threads that search beside this engine (none: it searches
+    // alone), and in a helper's own engine the link back to its leader.
+    SearchThreads* threads;
+    HelperLink* helperLink;
 };
 
 // Sets up a fresh engine as the driver creates it: both Boards at the

@@ -4,6 +4,7 @@
 #include "movegen/movegen.h"
 #include "search/internal.h"
 #include "search/search.h"
+#include "search/threads.h"
 
 using namespace search_detail;
 
@@ -118,10 +119,12 @@ int searchPosition(SearchEngine& engine, MoveList* given) {
 
     presort(engine, list);
     if (list.count > 1 && list.moves[0].score > list.moves[1].score + StandOutMargin) engine.useShortLimit = true;
+    HelperRun helpers(engine, list);
     if (engine.multiPv > 1 && list.count > 1) return searchLines(engine, list);
 
     int previous = -MateValue;
     for (uint32_t depth = 1; depth <= engine.maxDepth; ++depth) {
+        if (skipsDepth(engine, depth)) continue;
         engine.useExtendedLimit = false;
         if (budgetMostlySpent(engine, depth)) return previous;
         int score;

@@ -7,6 +7,7 @@
 #include "notation/notation.h"
 #include "movegen/movegen.h"
 #include "search/search.h"
+#include "search/threads.h"
 
 namespace {
 
@@ -62,12 +63,12 @@ void printThinking(SearchEngine& engine, int depth, int score, const char* marke
         return;
     }
     int t = elapsedMs(engine);
+    const unsigned long long nodes = totalNodes(engine);
     if (engine.xboardMode) {
         if (t <= QuietStartMs && !engine.postFromStart) return;
-        emit(engine, " %2u %6d %5u %9u  ", unsigned(depth), score, unsigned(t / 10), unsigned(engine.nodeCount));
+        emit(engine, " %2u %6d %5u %9llu  ", unsigned(depth), score, unsigned(t / 10), nodes);
     } else {
-        emit(engine, " %2u %-3s %+6d %5u %9u  ", unsigned(depth), marker, score, unsigned(t),
-             unsigned(engine.nodeCount));
+        emit(engine, " %2u %-3s %+6d %5u %9llu  ", unsigned(depth), marker, score, unsigned(t), nodes);
     }
     if (engine.searchBoard.sideToMove == Black) emit(engine, "%d...", moveNumber(engine.searchBoard));
     if (engine.pvTable[0].length == 0) {

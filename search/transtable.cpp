@@ -1,9 +1,11 @@
 // Sizing of the two hash tables and the transposition table's probe and
 // replacement rules.
 #include <cstdint>
+#include <cstring>
 
 #include "base/hashtable.h"
 #include "search/engine.h"
+#include "search/threads.h"
 
 namespace {
 
@@ -16,7 +18,7 @@ constexpr int CastlingShift = 4;
 uint32_t tableKey(uint32_t key, int sideToMove) { return sideToMove == Black ? ~key : key; }
 uint32_t tableKey(const Board& board) { return tableKey(board.key, board.sideToMove); }
 
-TransEntry* bucketOf(const SearchEngine& engine, uint32_t k) {
+TransSlot* bucketOf(const SearchEngine& engine, uint32_t k) {
     return &engine.transTable.entries[hashSlot(engine.transTable, k) & ~1u];
 }
 
@@ -36,11 +38,29 @@ bool claimsTheImpossible(BoundKind kind, int nodeScore) {
 
 }  // namespace
 
+// The entry's first eight bytes are its keys, the last eight the rest.
+TransEntry loadTransEntry(const TransSlot& slot) {
+    uint64_t words[2];
+    words[1] = __atomic_load_n(&slot.words[1], __ATOMIC_RELAXED);
+    words[0] = __atomic_load_n(&slot.words[0], __ATOMIC_RELAXED) ^ words[1];
+    TransEntry entry;
+    std::memcpy(&entry, words, sizeof entry);
+    return entry;
+}
+
+void storeTransEntry(TransSlot& slot, const TransEntry& entry) {
+    uint64_t words[2];
+    std::memcpy(words, &entry, sizeof words);
+    __atomic_store_n(&slot.words[0], words[0] ^ words[1], __ATOMIC_RELAXED);
+    __atomic_store_n(&slot.words[1], words[1], __ATOMIC_RELAXED);
+}
+
 void resizeTransTable(SearchEngine& engine, uint64_t kilobytes) { resizeHashTable(engine.transTable, kilobytes); }
 
 void resizePawnTable(SearchEngine& engine, uint64_t kilobytes) { resizeHashTable(engine.pawnTable, kilobytes); }
 
 void releaseTables(SearchEngine& engine) {
+    releaseSearchThreads(engine);
     resizeTransTable(engine, 0);
     resizePawnTable(engine, 0);
     resizeHashTable(engine.linesTable, 0);
@@ -81,9 +101,11 @@ int probeTransTable(SearchEngine& engine, int depth, int* score, Move* move, boo
     if (engine.transTable.entryCount == 0) return NoBound;
     const Board& board = engine.searchBoard;
     uint32_t k = tableKey(board);
-    TransEntry* bucket = bucketOf(engine, k);
-    TransEntry* entry = bucket[0].key == k ? &bucket[0] : bucket[1].key == k ? &bucket[1] : nullptr;
-    if (!entry) return NoBound;
+    const TransSlot* bucket = bucketOf(engine, k);
+    TransEntry found = loadTransEntry(bucket[0]);
+    if (found.key != k) found = loadTransEntry(bucket[1]);
+    if (found.key != k) return NoBound;
+    const TransEntry* entry = &found;
 
     int kind = entry->flags & 3;
     if (kind == NoBound || entry->pawnKey != board.pawnKey || ((entry->flags >> SideShift) & 1) != board.sideToMove ||
@@ -118,44 +140,52 @@ void storeTransTable(SearchEngine& engine, int depth, BoundKind kind, int score,
     if (claimsTheImpossible(kind, score)) return;
     const Board& board = engine.searchBoard;
     uint32_t k = tableKey(board);
-    TransEntry* bucket = bucketOf(engine, k);
+    TransSlot* bucket = bucketOf(engine, k);
+    const TransEntry held[2] = {loadTransEntry(bucket[0]), loadTransEntry(bucket[1])};
 
-    TransEntry* target = nullptr;
-    if (bucket[0].key == k && bucket[0].pawnKey == board.pawnKey)
-        target = &bucket[0];
-    else if (bucket[1].key == k && bucket[1].pawnKey == board.pawnKey)
-        target = &bucket[1];
+    int target = -1;
+    if (held[0].key == k && held[0].pawnKey == board.pawnKey)
+        target = 0;
+    else if (held[1].key == k && held[1].pawnKey == board.pawnKey)
+        target = 1;
 
-    if (target) {
+    if (target >= 0) {
         // The same position: a deeper result is worth more than a fresher one.
-        if (target->depth > depth) {
-            if (target->move == 0 && move) target->move = packMove(*move);
+        const TransEntry& same = held[target];
+        if (same.depth > depth) {
+            if (same.move == 0 && move) {
+                TransEntry kept = same;
+                kept.move = packMove(*move);
+                storeTransEntry(bucket[target], kept);
+            }
             return;
         }
-        if (target->depth == depth && (target->flags & 3) == ExactScore && kind != ExactScore) return;
-    } else if ((bucket[0].flags & 3) == NoBound) {
-        target = &bucket[0];
-    } else if ((bucket[1].flags & 3) == NoBound) {
-        target = &bucket[1];
+        if (same.depth == depth && (same.flags & 3) == ExactScore && kind != ExactScore) return;
+    } else if ((held[0].flags & 3) == NoBound) {
+        target = 0;
+    } else if ((held[1].flags & 3) == NoBound) {
+        target = 1;
     } else {
         // Entries of earlier searches go first, the shallower before the deeper.
-        TransEntry* deeper = bucket[1].depth > bucket[0].depth ? &bucket[1] : &bucket[0];
-        TransEntry* shallower = deeper == &bucket[0] ? &bucket[1] : &bucket[0];
-        if (shallower->age != engine.hashAge)
+        int deeper = held[1].depth > held[0].depth ? 1 : 0;
+        int shallower = 1 - deeper;
+        if (held[shallower].age != engine.hashAge)
             target = shallower;
-        else if (deeper->age != engine.hashAge)
+        else if (held[deeper].age != engine.hashAge)
             target = deeper;
         else
             target = shallower;
     }
 
-    target->key = k;
-    target->pawnKey = board.pawnKey;
-    target->depth = uint8_t(depth);
-    target->score = int16_t(score);
-    target->flags = uint8_t(kind | (singleReply ? SingleReplyFlag : 0) | (board.sideToMove << SideShift) |
-                            (board.castlingRights << CastlingShift));
-    target->age = engine.hashAge;
-    target->move = move ? packMove(*move) : 0;
-    target->epSquare = board.epSquare;
+    TransEntry entry;
+    entry.key = k;
+    entry.pawnKey = board.pawnKey;
+    entry.depth = uint8_t(depth);
+    entry.score = int16_t(score);
+    entry.flags = uint8_t(kind | (singleReply ? SingleReplyFlag : 0) | (board.sideToMove << SideShift) |
+                          (board.castlingRights << CastlingShift));
+    entry.age = engine.hashAge;
+    entry.move = move ? packMove(*move) : 0;
+    entry.epSquare = board.epSquare;
+    storeTransEntry(bucket[target], entry);
 }

@@ -367,9 +367,10 @@ const FollowCase FollowCases[] = {
     {"BestMoveInInterfaceMode", {"xboard", "setboard " + White30}, "", "  30...", true},
 };
 
-// The first move of the latest line of White's thinking at move 30.
+// The first move of the latest whole line of White's thinking at move 30
+// (a line may arrive in several writes, so the last one can be cut short).
 std::string bestMoveAt30(const std::string& output) {
-    size_t at = output.rfind("  30.");
+    size_t at = output.rfind("  30.", output.rfind('\n'));
     if (at == std::string::npos) return "?";
     size_t start = at + 5;
     return output.substr(start, output.find_first_of(" \n", start) - start);

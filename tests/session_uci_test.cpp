@@ -102,6 +102,7 @@ TEST(UciHandshake, NamesItselfListsOptionsAndPrintsNothingElse) {
         "option name MultiPV type spin default 1 min 1 max 256\n"
         "option name UCI_LimitStrength type check default false\n"
         "option name UCI_Elo type spin default 1500 min 800 max 2000\n"
+        "option name Threads type spin default 1 min 1 max 256\n"
         "uciok\n"
         "info string # Opening book file (none) cannot be opened: No such file or directory.\n"
         "info string Opening book (none): 0 positions.\n"

@@ -5,6 +5,7 @@
 
 #include "movegen/movegen.h"
 #include "search/search.h"
+#include "search/threads.h"
 #include "driver/uci/internal.h"
 
 namespace {
@@ -29,7 +30,7 @@ unsigned hashfull(const SearchEngine& engine) {
     if (sample == 0) return 0;
     uint32_t used = 0;
     for (uint32_t i = 0; i < sample; ++i) {
-        const TransEntry& entry = table.entries[i];
+        const TransEntry entry = loadTransEntry(table.entries[i]);
         if ((entry.flags & 3) != NoBound && entry.age == engine.hashAge) ++used;
     }
     return unsigned(uint64_t(used) * 1000 / sample);
@@ -69,7 +70,7 @@ void sendInfo(SearchEngine& engine, uint32_t depth, uint32_t line, const int* sc
         length += size_t(snprintf(text + length, sizeof text - length, "%s", bound));
     }
     int32_t elapsed = elapsedMs(engine);
-    uint64_t nodes = engine.nodeCount;
+    uint64_t nodes = totalNodes(engine);
     uint64_t nps = nodes * 1000 / uint64_t(elapsed > 1 ? elapsed : 1);
     length += size_t(snprintf(text + length, sizeof text - length, " nodes %llu nps %llu time %d hashfull %u",
                               (unsigned long long)nodes, (unsigned long long)nps, elapsed < 0 ? 0 : elapsed,

@@ -8,6 +8,7 @@
 #include "book/book.h"
 #include "driver/startup.h"
 #include "driver/uci/internal.h"
+#include "search/threads.h"
 
 namespace {
 
@@ -134,6 +135,19 @@ bool setUciElo(Session& session, const OptionValue& value) {
     return true;
 }
 
+// Taken between searches only, like every option.
+bool setThreads(Session& session, const OptionValue& value) {
+    const char* text = value.text;
+    if (*text == 0 || strspn(text, "0123456789") != strlen(text) || strlen(text) > 3) return false;
+    unsigned long count = strtoul(text, nullptr, 10);
+    if (count < 1 || count > MaxSearchThreads) return false;
+    setSearchThreads(*session.engine, unsigned(count));
+    session.config.threads = searchThreadCount(*session.engine);
+    if (session.config.threads != count)
+        uciInfoString(session, "only %u search threads could be started", session.config.threads);
+    return true;
+}
+
 // Found and loaded as start-up does for the bookfile setting, so the option
 // takes every kind of book the setting takes.
 void loadBookFile(Session& session) {
@@ -188,6 +202,7 @@ constexpr UciOption UciOptionTable[] = {
     {"MultiPV", SpinOption, setMultiPv},
     {"UCI_LimitStrength", CheckOption, setLimitStrength},
     {"UCI_Elo", SpinOption, setUciElo},
+    {"Threads", SpinOption, setThreads},
 };
 
 uint32_t shownMegabytes(uint32_t megabytes) { return megabytes > MaxTableMegabytes ? MaxTableMegabytes : megabytes; }
@@ -217,6 +232,8 @@ void announceOptions(Session& session) {
                   checkText(session.uci.options.limitStrength));
     printProtocol(session.output, "option name UCI_Elo type spin default %u min %d max %d\n",
                   session.uci.options.uciElo, MinStrengthElo, MaxStrengthElo);
+    printProtocol(session.output, "option name Threads type spin default %u min 1 max %u\n", session.config.threads,
+                  MaxSearchThreads);
 }
 
 // Names are matched without regard to case, as the protocol asks, with

@@ -6,6 +6,7 @@
 #include "book/book.h"
 #include "bookbuild/bookbuild.h"
 #include "driver/xboard/commands.h"
+#include "search/threads.h"
 
 namespace {
 
@@ -206,8 +207,9 @@ constexpr CommandEntry MainCommands[] = {
     {"undo", runUndo},
     {"xboard", enterXboardMode},
     {"test", runTestFile},  // accepted, but not listed by "help"
+    {"cores", setCores},    // likewise: "help" lists the original commands
 };
-static_assert(sizeof MainCommands / sizeof MainCommands[0] == ListedCommands + 1, "help lists all but the last row");
+static_assert(sizeof MainCommands / sizeof MainCommands[0] == ListedCommands + 2, "help lists all but the last rows");
 
 bool showHelp(Session& session, const CommandLine&) {
     for (int index = 0; index < ListedCommands; ++index) printScreen(session.output, "%s\n", MainCommands[index].name);
@@ -238,6 +240,20 @@ bool setOpponentClock(Session& session, const CommandLine& command) {
 bool setClock(Session& session, const CommandLine& command) {
     int clock = 0;
     if (sscanf(command.arguments, "%d", &clock) == 1) session.timeControl.clock = clock;
+    return false;
+}
+
+// The protocol's "cores N". During a search it takes effect when the next
+// one starts; the search itself goes on.
+bool setCores(Session& session, const CommandLine& command) {
+    unsigned count = 0;
+    char extra = 0;
+    if (sscanf(command.arguments, "%u %c", &count, &extra) != 1 || count < 1 || count > MaxSearchThreads) {
+        printMessage(session.output, "Error (bad value): %s\n", command.line);
+        return false;
+    }
+    setSearchThreads(*session.engine, count);
+    session.config.threads = searchThreadCount(*session.engine);
     return false;
 }
 

@@ -42,5 +42,6 @@ bool setOpponentClock(Session& session, const CommandLine& command);
 bool setClock(Session& session, const CommandLine& command);
 bool setLevel(Session& session, const CommandLine& command);
 bool answerPing(Session& session, const CommandLine& command);
+bool setCores(Session& session, const CommandLine& command);
 bool noteDrawOffer(Session& session, const CommandLine& command);
 bool doNothing(Session& session, const CommandLine& command);

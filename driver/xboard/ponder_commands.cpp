@@ -12,7 +12,7 @@ bool sameMove(const Move& a, const Move& b) { return a.from == b.from && a.to ==
 
 constexpr CommandEntry PonderCommands[] = {
     {".", doNothing},     {"draw", noteDrawOffer}, {"hint", doNothing},   {"otim", setOpponentClock},
-    {"ping", answerPing}, {"time", setClock},      {"test", runTestFile},
+    {"ping", answerPing}, {"time", setClock},      {"test", runTestFile}, {"cores", setCores},
 };
 
 }  // namespace
