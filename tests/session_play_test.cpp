@@ -274,17 +274,6 @@ TEST(SessionBook, NotAtAHugeMoveNumber) {
     EXPECT_EQ(countOf(result.output, "move "), 1u) << result.output;
 }
 
-// The predicted move named by the latest "# Pondering: " line.
-std::string predictedMove(const std::string& output) {
-    const std::string marker = "# Pondering: ";
-    size_t at = output.rfind(marker);
-    if (at == std::string::npos) return std::string();
-    size_t end = output.find('\n', at);
-    return output.substr(at + marker.size(), end - at - marker.size());
-}
-
-std::string otherMove(const std::string& output) { return predictedMove(output) == "a3" ? "h3" : "a3"; }
-
 // The engine answers 1.e4 and then ponders on White's reply; the reply is
 // sent once the ponder search has reached depth 3.
 SessionResult ponderSession(std::string (*reply)(const std::string&)) {

@@ -11,14 +11,6 @@
 
 namespace {
 
-SessionResult runWith(std::vector<SessionStep> steps, const std::vector<std::string>& arguments) {
-    SessionOptions options;
-    options.steps = std::move(steps);
-    options.arguments = arguments;
-    options.timeoutSeconds = 60;
-    return runSession(options);
-}
-
 // The deepest iteration of the console thinking lines (" depth marker ...").
 int deepestConsoleLine(const std::string& output) {
     int deepest = 0;
@@ -44,7 +36,7 @@ int deepestInfoLine(const std::string& output) {
 }
 
 TEST(SessionStrength, WeakestLevelSearchesShallowAndStillMoves) {
-    SessionResult result = runWith({send("post"), send("e4"), send("quit", "move ")}, {"elo=800"});
+    SessionResult result = runWithArguments({send("post"), send("e4"), send("quit", "move ")}, {"elo=800"});
     ASSERT_FALSE(result.timedOut) << result.output;
     EXPECT_TRUE(contains(result.output, "move ")) << result.output;
     int depth = deepestConsoleLine(result.output);
@@ -58,7 +50,7 @@ TEST(SessionStrength, WeakerLevelDoesNotPonder) {
     // The full-strength run waits for its pondering line: a ping sent as soon
     // as the move appears may be answered before pondering begins.
     auto run = [](const std::vector<std::string>& arguments, const char* awaited) {
-        return runWith(
+        return runWithArguments(
             {send("hard"), send("post"), send("sd 3"), send("e4"), send("ping 1", awaited), send("quit", "pong 1")},
             arguments);
     };
@@ -70,15 +62,15 @@ TEST(SessionStrength, WeakerLevelDoesNotPonder) {
 }
 
 TEST(SessionStrength, AnalysisIsAtFullStrength) {
-    SessionResult result =
-        runWith({send("post"), send("sd 5"), send("analyze"), send("exit", " 5 >>>"), send("quit")}, {"elo=800"});
+    SessionResult result = runWithArguments(
+        {send("post"), send("sd 5"), send("analyze"), send("exit", " 5 >>>"), send("quit")}, {"elo=800"});
     ASSERT_FALSE(result.timedOut) << result.output;
     EXPECT_EQ(deepestConsoleLine(result.output), 5) << result.output;
 }
 
 // The setting is where the UCI options start; the options then decide.
 TEST(SessionStrength, UciOptionsStartFromTheSettingAndDecide) {
-    SessionResult set = runWith({send("uci"), send("isready")}, {"bookfile=none", "elo=1200"});
+    SessionResult set = runWithArguments({send("uci"), send("isready")}, {"bookfile=none", "elo=1200"});
     EXPECT_TRUE(contains(set.output, "option name UCI_LimitStrength type check default true\n")) << set.output;
     EXPECT_TRUE(contains(set.output, "option name UCI_Elo type spin default 1200 min 800 max 2000\n")) << set.output;
 
@@ -88,7 +80,7 @@ TEST(SessionStrength, UciOptionsStartFromTheSettingAndDecide) {
         steps.push_back(send("position startpos moves e2e4"));
         steps.push_back(send("go depth 5"));
         steps.push_back(send("quit", "bestmove "));
-        SessionResult result = runWith(std::move(steps), {"bookfile=none"});
+        SessionResult result = runWithArguments(std::move(steps), {"bookfile=none"});
         EXPECT_FALSE(result.timedOut) << result.output;
         return deepestInfoLine(result.output);
     };

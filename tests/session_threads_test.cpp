@@ -15,11 +15,7 @@ namespace {
 constexpr const char* Middlegame = "r1bqk2r/pp2bppp/2nppn2/8/3NP3/2N1B3/PPP1BPPP/R2QK2R w KQkq - 2 8";
 
 SessionResult run(std::vector<SessionStep> steps, const std::vector<std::string>& arguments) {
-    SessionOptions options;
-    options.steps = std::move(steps);
-    options.arguments = arguments;
-    options.timeoutSeconds = 120;
-    return runSession(options);
+    return runWithArguments(std::move(steps), arguments, 120);
 }
 
 void expectCleanExit(const SessionResult& result) {
@@ -188,20 +184,6 @@ TEST(SessionThreads, MoveNowAndAnalysis) {
     EXPECT_TRUE(linesStartingWith(analysis.output, "move ").empty()) << analysis.output;
     EXPECT_TRUE(contains(analysis.output, "pong 2\n")) << analysis.output;
 }
-
-namespace {
-
-std::string predictedMove(const std::string& output) {
-    const std::string marker = "# Pondering: ";
-    size_t at = output.rfind(marker);
-    if (at == std::string::npos) return std::string();
-    size_t end = output.find('\n', at);
-    return output.substr(at + marker.size(), end - at - marker.size());
-}
-
-std::string otherMove(const std::string& output) { return predictedMove(output) == "a3" ? "h3" : "a3"; }
-
-}  // namespace
 
 // A ponder hit goes on with the running search of every thread; another
 // reply stops them all and searches afresh.

@@ -16,8 +16,11 @@ and must count the same nodes both times.
 """
 
 import argparse
-import subprocess
+import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from uci_engine import UciEngine  # noqa: E402
 
 POSITIONS = [
     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
@@ -41,30 +44,6 @@ POSITIONS = [
     "3k4/8/8/3PK3/8/8/8/r6R b - - 0 1",
     "1K1k4/1P6/8/8/8/8/r7/2R5 w - - 0 1",
 ]
-
-
-class Engine:
-    def __init__(self, command):
-        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
-
-    def send(self, line):
-        self.process.stdin.write(line + "\n")
-        self.process.stdin.flush()
-
-    def until(self, prefix):
-        lines = []
-        while True:
-            line = self.process.stdout.readline()
-            if not line:
-                raise RuntimeError("engine ended while waiting for " + prefix)
-            line = line.rstrip("\n")
-            lines.append(line)
-            if line.startswith(prefix):
-                return lines
-
-    def close(self):
-        self.send("quit")
-        self.process.wait(timeout=10)
 
 
 def field(words, name):
@@ -110,8 +89,8 @@ def main():
     parser.add_argument("--depth", type=int, default=10)
     args = parser.parse_args()
 
-    tavrik = Engine([args.tavrik, "bookfile=none"])
-    stockfish = Engine([args.stockfish])
+    tavrik = UciEngine([args.tavrik, "bookfile=none"])
+    stockfish = UciEngine([args.stockfish])
     tavrik.send("uci")
     tavrik.until("uciok")
     stockfish.send("uci")

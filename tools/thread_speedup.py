@@ -15,9 +15,11 @@ idle: a thread that waits for a core counts as slow.
 import argparse
 import os
 import statistics
-import subprocess
 import sys
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from uci_engine import UciEngine  # noqa: E402
 
 # Openings, middlegames and endings, most of them quiet.
 POSITIONS = [
@@ -36,29 +38,6 @@ POSITIONS = [
     "6k1/5pp1/7p/8/8/1q5P/5PP1/3Q2K1 w - - 0 1",
     "8/5pk1/6p1/8/3R4/6P1/r4PK1/8 w - - 0 1",
 ]
-
-
-class Uci:
-    def __init__(self, argv):
-        self.proc = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
-
-    def send(self, line):
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-
-    def until(self, prefix):
-        lines = []
-        while True:
-            line = self.proc.stdout.readline()
-            if not line:
-                raise RuntimeError("engine ended")
-            lines.append(line.rstrip("\n"))
-            if line.startswith(prefix):
-                return lines
-
-    def close(self):
-        self.send("quit")
-        self.proc.wait(timeout=30)
 
 
 def field(line, name):
@@ -91,7 +70,7 @@ def main():
     print("load before: " + os.popen("uptime").read().strip())
     results = {}
     for threads in counts:
-        engine = Uci([os.path.abspath(args.tavrik), "bookfile=none"])
+        engine = UciEngine([os.path.abspath(args.tavrik), "bookfile=none"])
         engine.send("uci")
         engine.until("uciok")
         engine.send("setoption name Hash value %d" % args.hash)

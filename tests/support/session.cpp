@@ -221,3 +221,22 @@ SessionResult runUciSession(std::vector<SessionStep> steps, const std::vector<st
     options.timeoutSeconds = 60;
     return runSession(options);
 }
+
+SessionResult runWithArguments(std::vector<SessionStep> steps, const std::vector<std::string>& arguments,
+                               int timeoutSeconds) {
+    SessionOptions options;
+    options.steps = std::move(steps);
+    options.arguments = arguments;
+    options.timeoutSeconds = timeoutSeconds;
+    return runSession(options);
+}
+
+std::string predictedMove(const std::string& output) {
+    const std::string marker = "# Pondering: ";
+    size_t at = output.rfind(marker);
+    if (at == std::string::npos) return std::string();
+    size_t end = output.find('\n', at);
+    return output.substr(at + marker.size(), end - at - marker.size());
+}
+
+std::string otherMove(const std::string& output) { return predictedMove(output) == "a3" ? "h3" : "a3"; }

@@ -58,6 +58,15 @@ inline SessionStep send(const std::string& line, const std::string& waitFor = st
     return SessionStep{line, waitFor, nullptr};
 }
 
+// A session given the steps and the command-line settings.
+SessionResult runWithArguments(std::vector<SessionStep> steps, const std::vector<std::string>& arguments,
+                               int timeoutSeconds = 60);
+
+// The predicted move named by the latest "# Pondering: " line, and a reply
+// other than it (a3, or h3 when a3 is the prediction).
+std::string predictedMove(const std::string& output);
+std::string otherMove(const std::string& output);
+
 // A session in UCI mode: "uci" and then the steps.
 SessionResult runUciSession(std::vector<SessionStep> steps,
                             const std::vector<std::string>& arguments = {"bookfile=none"},
