@@ -169,7 +169,8 @@ void benchHoles(Book& book, Output& output) {
     };
     const Case cases[] = {
         {"loadbook zero-filled 1 GB .tbk", scratchHoles(tbkHeader, sizeof tbkHeader, (off_t(1) << 30) + 8, ".tbk")},
-        {"loadbook sparse 4 GB .bin", scratchHoles("", 0, off_t(1) << 32, ".bin")},
+        // A 32-bit build without large-file offsets cannot make the file.
+        {"loadbook sparse 4 GB .bin", sizeof(off_t) >= 8 ? scratchHoles("", 0, off_t(int64_t(1) << 32), ".bin") : ""},
     };
     for (const Case& c : cases) {
         if (c.path.empty()) continue;
