@@ -100,8 +100,8 @@ void searchEndings() {
             double start = benchSeconds();
             int score = searchPosition(*engine, nullptr);
             double seconds = benchSeconds() - start;
-            std::printf("%-7s %9u nodes %7.3f s %8u tbhits  %6d  depth %2u  %s\n", pieces ? "tables" : "without",
-                        unsigned(engine->nodeCount), seconds, unsigned(engine->tablebaseHits), score,
+            std::printf("%-7s %9llu nodes %7.3f s %8u tbhits  %6d  depth %2u  %s\n", pieces ? "tables" : "without",
+                        (unsigned long long)engine->nodeCount, seconds, unsigned(engine->tablebaseHits), score,
                         unsigned(ending.depth), ending.fen);
         }
     }

@@ -119,7 +119,7 @@ using RootMoveCallback = void (*)(SearchEngine& engine, int depth, const Move& m
 struct SearchWorker {
     Board searchBoard;
     uint32_t ply;
-    uint32_t nodeCount;
+    uint64_t nodeCount;  // 64 bits: an analysis may run for days
     int32_t nullMoveNesting;
     uint32_t historyCount;
     uint32_t tablebaseHits;  // positions the endgame tables answered
@@ -142,7 +142,7 @@ struct SearchLimits {
     int32_t extendedLimitMs;
     // Searches stop once this many nodes are counted (0: no limit); it is
     // looked at with the clock, so a search may run up to 1023 nodes over.
-    uint32_t nodeLimit;
+    uint64_t nodeLimit;
     // A fixed time per move that is not used is lost, so every iteration
     // that can start before the budget ends is begun.
     bool wholeBudget;

@@ -25,6 +25,10 @@ void presort(SearchEngine& engine, MoveList& list) {
     sortByScore(list);
 }
 
+// A root move's ordering score is the nodes its subtree took, held below
+// the best move's mark however long one iteration runs.
+int32_t subtreeScore(uint64_t nodes) { return nodes < uint64_t(BestMoveScore) ? int32_t(nodes) : BestMoveScore - 1; }
+
 }  // namespace
 
 int search_detail::searchRootMove(SearchEngine& engine, int depth, int alpha, int beta, Move& move, uint32_t number,
@@ -47,10 +51,10 @@ int searchRoot(SearchEngine& engine, int depth, int alpha, int beta, MoveList& l
     int best = -InfiniteScore;
     for (uint32_t i = 0; i < list.count; ++i) {
         Move& move = list.moves[i];
-        uint32_t nodesBefore = engine.nodeCount;
+        uint64_t nodesBefore = engine.nodeCount;
         int score = searchRootMove(engine, depth, alpha, beta, move, i + 1, i == 0);
         if (timeUp(engine)) return best;
-        move.score = int32_t(engine.nodeCount - nodesBefore);
+        move.score = subtreeScore(engine.nodeCount - nodesBefore);
         if (i == 0 || score > best) {
             updatePv(engine, move);
             printThinking(engine, depth, score, "");

@@ -93,11 +93,11 @@ uint32_t pickCandidate(const Candidate* candidates, uint32_t count, int top, int
 // move has answered what came in, and a command now could change the game.
 // The caller's own node limit (0: none) bounds them as well.
 int chooseMove(SearchEngine& engine, MoveList& list, const StrengthLevel& level, StrengthRandom& random, int score,
-               uint32_t callerLimit) {
+               uint64_t callerLimit) {
     uint32_t budget = level.nodes / 2 > MinChoiceNodes ? level.nodes / 2 : MinChoiceNodes;
     if (callerLimit != 0) {
-        uint32_t left = engine.nodeCount < callerLimit ? callerLimit - engine.nodeCount : 0;
-        if (left < budget) budget = left;
+        uint64_t left = engine.nodeCount < callerLimit ? callerLimit - engine.nodeCount : 0;
+        if (left < budget) budget = uint32_t(left);
     }
     if (budget < PollInterval) return score;
     PollCallback callback = engine.pollCallback;
@@ -146,7 +146,7 @@ uint32_t nextRandom(StrengthRandom& random) {
 
 int searchAtStrength(SearchEngine& engine, MoveList& list, const StrengthLevel& level, StrengthRandom& random) {
     uint32_t maxDepth = engine.maxDepth;
-    uint32_t nodeLimit = engine.nodeLimit;
+    uint64_t nodeLimit = engine.nodeLimit;
     if (level.depth < engine.maxDepth) engine.maxDepth = level.depth;
     if (nodeLimit == 0 || level.nodes < nodeLimit) engine.nodeLimit = level.nodes;
     int score = searchPosition(engine, &list);

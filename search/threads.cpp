@@ -49,7 +49,7 @@ struct SearchThreads {
     unsigned busy = 0;        // helpers still searching
     unsigned wanted = 1;
     bool searching = false;  // the engine's own thread is inside a HelperRun
-    uint32_t nodeLimit = 0;  // the leader's, for the search running
+    uint64_t nodeLimit = 0;  // the leader's, for the search running
     std::atomic<bool> stop{false};
     std::atomic<uint64_t> leaderNodes{0};  // as of the leader's last stop test
 };

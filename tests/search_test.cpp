@@ -29,7 +29,7 @@ std::string markerOf(const std::string& line) { return line.size() > 7 ? line.su
 struct Outcome {
     int score;
     std::string move;
-    uint32_t nodes;
+    uint64_t nodes;
 };
 
 Outcome search(SearchEngine& engine) {
@@ -215,4 +215,33 @@ TEST(Search, StopsAtTheNodeLimitAfterPollingInput) {
     EXPECT_GE(later.nodes, 5000u);
     EXPECT_LT(later.nodes, 5000u + 1024u);
     EXPECT_EQ(polls, 5);
+}
+
+// An analysis left running for hours counts past 2^32 nodes: the count, the
+// thinking lines and the node limit go on from there, and no root move's
+// ordering score turns negative. The poll makes the jump of hours at once.
+TEST(Search, CountsPastFourBillionNodes) {
+    constexpr uint64_t Jump = uint64_t(1) << 32;
+    EnginePtr engine = makeUntimedEngine(30);
+    engine->postThinking = true;
+    ASSERT_TRUE(setPosition(*engine, "r1bqk2r/pp2bppp/2nppn2/8/3NP3/2N1B3/PPP1BPPP/R2QK2R w KQkq - 2 8"));
+    engine->pollCallback = [](SearchEngine& searching, intptr_t) {
+        if (searching.nodeCount < Jump) searching.nodeCount += Jump;
+        return false;
+    };
+    engine->nodeLimit = Jump + 200000;
+    MoveList list;
+    generateMoves(engine->searchBoard, &list, AllPieceTypes, GenAll, true);
+    StdoutCapture capture;
+    searchPosition(*engine, &list);
+    std::vector<std::string> lines = linesOf(capture.finish());
+    EXPECT_GE(engine->nodeCount, Jump + 200000);
+    EXPECT_LT(engine->nodeCount, Jump + 200000 + 1024);
+    ASSERT_FALSE(lines.empty());
+    const std::string& last = lines.back();
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(last, match, std::regex(R"(^ *\d+ (?:>>>|\+\+ |-- |   ) *[+-]\d+ +\d+ +(\d+)  )")))
+        << last;
+    EXPECT_GT(std::stoull(match[1]), Jump) << last;
+    for (uint32_t i = 0; i < list.count; ++i) EXPECT_GE(list.moves[i].score, 0) << i;
 }

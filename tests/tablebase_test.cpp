@@ -57,7 +57,7 @@ EnginePtr tableEngine(uint32_t depth, uint32_t pieces) {
 struct Searched {
     int score;
     Move move;
-    uint32_t nodes;
+    uint64_t nodes;
     uint32_t tableHits;
 };
 

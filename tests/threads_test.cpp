@@ -34,7 +34,7 @@ struct SearchRun {
     std::string thinking;
     int score;
     std::string move;
-    uint32_t nodes;
+    uint64_t nodes;
 };
 
 // A search with the thinking lines of the console, their times frozen, so

@@ -191,8 +191,7 @@ void searchAndAnswer(Session& session, MoveList& moves) {
     setGoBudgets(engine, request);
     uint32_t depthLimit = engine.maxDepth;
     if (request.depth != 0 && request.depth < engine.maxDepth) engine.maxDepth = request.depth;
-    // The search counts in 32 bits; a larger limit could never be reached.
-    engine.nodeLimit = request.nodes < UINT32_MAX ? uint32_t(request.nodes) : 0;
+    engine.nodeLimit = request.nodes;
     engine.multiPv = session.uci.options.multiPv;
     engine.rootLines.count = 0;
     // An analysis shows what the engine sees at full strength.
