@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // load at "uci" would seed them from the time of day.
     session.uci.bookLoaded = true;
     SearchEngine& engine = *session.engine;
-    uint32_t ownLimit = engine.nodeLimit;
+    uint64_t ownLimit = engine.nodeLimit;
     fuzz::startStream(session, data, size, fuzz::StreamOptions{admit, true});
     fuzz::openInputLog(session, size);
     {
