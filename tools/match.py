@@ -70,14 +70,16 @@ class Engine:
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
         self.transcript = []
+        self.stamps = []  # when each transcript line was sent or read
 
     def _read(self):
         for line in self.proc.stdout:
-            self.lines.put(line.rstrip("\n"))
-        self.lines.put(None)
+            self.lines.put((time.time(), line.rstrip("\n")))
+        self.lines.put((time.time(), None))
 
     def send(self, text):
         self.transcript.append("> " + text)
+        self.stamps.append(time.time())
         try:
             self.proc.stdin.write(text + "\n")
             self.proc.stdin.flush()
@@ -86,12 +88,18 @@ class Engine:
 
     def get(self, timeout):
         try:
-            line = self.lines.get(timeout=max(timeout, 0.001))
+            arrived, line = self.lines.get(timeout=max(timeout, 0.001))
         except queue.Empty:
             return "", False
         if line is not None:
             self.transcript.append("< " + line)
+            self.stamps.append(arrived)
         return line, True
+
+    def stamped_transcript(self):
+        """The transcript, each line with the seconds since the first."""
+        first = self.stamps[0] if self.stamps else 0
+        return "".join("%9.3f %s\n" % (t - first, l) for t, l in zip(self.stamps, self.transcript))
 
     def close(self):
         self.send("quit")
@@ -396,7 +404,7 @@ def play_game(args, oracle, game_no, tavrik_white, start_fen=None):
         report["problems"].append("handshake failed")
         report["result"] = "*"
         tav.close(), opp.close()
-        return report, tav
+        return report, tav, opp
     for e in ((opp,) if args.uci else (tav, opp)):
         e.send("new")
         if start_fen:
@@ -616,7 +624,7 @@ def play_game(args, oracle, game_no, tavrik_white, start_fen=None):
     opp.close()
     if code not in (0, None) and "crash" not in reason:
         report["problems"].append("tavrik exit status %s" % code)
-    return report, tav
+    return report, tav, opp
 
 
 def score_for_tavrik(report):
@@ -707,7 +715,7 @@ def main():
                     break
                 g = games.pop(0)
             fen, tavrik_white = setup_of(args, fens, g)
-            rep, tav = play_game(args, oracle, g + 1, tavrik_white, fen)
+            rep, tav, opp = play_game(args, oracle, g + 1, tavrik_white, fen)
             with lock:
                 reports.append(rep)
                 print("game %d: tavrik %s  %s {%s}  %d plies  mates in one %d/%d  last score %s%s%s" % (
@@ -726,8 +734,11 @@ def main():
                     print("  scores beyond the mate values: " + " ".join(map(str, rep["beyond_mate"])), flush=True)
                 if rep["problems"] and args.transcripts:
                     os.makedirs(args.transcripts, exist_ok=True)
-                    with open(os.path.join(args.transcripts, "game%d.txt" % rep["game"]), "w") as f:
-                        f.write("\n".join(tav.transcript) + "\n")
+                    # Lines with their times, the opponent's too: a time
+                    # forfeit shows whose side the seconds went on.
+                    for engine, suffix in ((tav, ""), (opp, "-opponent")):
+                        with open(os.path.join(args.transcripts, "game%d%s.txt" % (rep["game"], suffix)), "w") as f:
+                            f.write(engine.stamped_transcript())
         oracle.close()
 
     threads = [threading.Thread(target=worker) for _ in range(args.concurrency)]
