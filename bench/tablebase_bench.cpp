@@ -37,8 +37,6 @@ const Ending Endings[] = {
     {"8/5k2/8/8/8/2n5/2PK4/5B2 w - - 0 1", 9}, {"8/8/1k6/8/1PK5/1r6/8/4R3 b - - 0 1", 9},
 };
 
-constexpr int32_t NoTimeLimit = int32_t(1) << 30;
-
 struct EngineDeleter {
     void operator()(SearchEngine* engine) const {
         releaseTables(*engine);
@@ -83,7 +81,7 @@ void timeProbes() {
 void searchEndings() {
     std::unique_ptr<SearchEngine, EngineDeleter> engine(new SearchEngine());
     initEngine(*engine);
-    engine->normalLimitMs = engine->shortLimitMs = engine->extendedLimitMs = NoTimeLimit;
+    removeTimeLimits(*engine);
     for (const Ending& ending : Endings) {
         for (uint32_t pieces : {0u, 4u}) {
             Board board;

@@ -107,8 +107,6 @@ void setBudgets(SearchEngine& engine, const ClockReading& reading);
 // The budget for a fixed time per move: the time less the reserve every
 // budget keeps from the end of a clock, as "st" has it.
 int32_t fixedTimeBudgetMs(int32_t ms);
-// For searches that run until input or their depth limit ends them.
-void setNoTimeLimit(SearchEngine& engine);
 
 // Game end, draw offers and resignation
 void finishMove(Session& session, MoveList& moves, int score);

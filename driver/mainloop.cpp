@@ -74,7 +74,7 @@ void takeTurn(Session& session) {
     // An analysis runs until the interface changes the position or ends it,
     // or the depth limit is reached: the clocks are for moves played.
     if (analysing)
-        setNoTimeLimit(engine);
+        removeTimeLimits(engine);
     else
         allocateTime(engine, session.timeControl);
     session.state.searchState = analysing ? Analysing : Thinking;

@@ -12,19 +12,12 @@ namespace {
 constexpr int32_t OrderingLimitMs = 10;
 constexpr uint8_t AllCastlingRights = WhiteQueenside | WhiteKingside | BlackQueenside | BlackKingside;
 
-void setAllLimits(SearchEngine& engine, int32_t milliseconds) {
-    engine.wholeBudget = false;
-    engine.normalLimitMs = milliseconds;
-    engine.shortLimitMs = milliseconds;
-    engine.extendedLimitMs = milliseconds;
-}
-
 // Without a predicted reply from the last search, a short search puts the
 // likeliest replies first. It reads no input: it runs outside any search
 // state, where a command could change the game under it.
 void orderByShortSearch(SearchEngine& engine, MoveList& moves) {
     engine.pollCallback = nullptr;
-    setAllLimits(engine, OrderingLimitMs);
+    setAllBudgets(engine, OrderingLimitMs);
     searchPosition(engine, &moves);
     engine.pollCallback = pollInput;
 }
@@ -83,7 +76,7 @@ void ponder(Session& session, const Move& move) {
     // The game record's copy carries what taking the move back needs.
     session.state.ponderMove = engine.gameMoves[engine.gameMoveCount - 1];
     session.state.searchState = Pondering;
-    setNoTimeLimit(engine);
+    removeTimeLimits(engine);
 
     MoveList replies;
     generateMoves(engine.gameBoard, &replies, AllPieceTypes, GenAll, true);

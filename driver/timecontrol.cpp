@@ -21,9 +21,6 @@ constexpr int32_t ExtendedBudgetFactor = 4;
 // stops this far before it instead.
 constexpr int32_t ExtendedClockMarginMs = 100;
 
-// About twelve days: longer than any search is left to run.
-constexpr int32_t NoTimeLimitMs = 1 << 30;
-
 // The interface counts against us everything from sending its move to
 // reading ours: the stop test looks at the clock only every 1024 nodes, the
 // move must still be written and travel through the pipe, and on a loaded
@@ -118,8 +115,3 @@ void allocateTime(SearchEngine& engine, const TimeControl& tc) {
 }
 
 int32_t fixedTimeBudgetMs(int32_t ms) { return usableClock(ms); }
-
-void setNoTimeLimit(SearchEngine& engine) {
-    engine.shortLimitMs = engine.normalLimitMs = engine.extendedLimitMs = NoTimeLimitMs;
-    engine.wholeBudget = false;
-}

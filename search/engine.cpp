@@ -47,6 +47,11 @@ void clearStopFlags(SearchLimits& limits) {
     limits.useExtendedLimit = false;
 }
 
+void setAllBudgets(SearchLimits& limits, int32_t ms) {
+    limits.shortLimitMs = limits.normalLimitMs = limits.extendedLimitMs = ms;
+    limits.wholeBudget = false;
+}
+
 void initEngine(SearchEngine& engine) {
     initBoard(engine.gameBoard);
     initBoard(engine.searchBoard);

@@ -220,6 +220,12 @@ void newGame(SearchEngine& engine, const Board* position);
 void resetWorker(SearchWorker& worker);
 // Not stopped, and the normal budget in force.
 void clearStopFlags(SearchLimits& limits);
+// About twelve days: longer than any search is left to run.
+constexpr int32_t NoTimeLimitMs = int32_t(1) << 30;
+// All three budgets the same, and no fixed time to use to its end.
+void setAllBudgets(SearchLimits& limits, int32_t ms);
+// For searches that only their depth, a node limit or a command ends.
+inline void removeTimeLimits(SearchLimits& limits) { setAllBudgets(limits, NoTimeLimitMs); }
 
 void searchMake(SearchEngine& engine, Move& move);
 void searchUnmake(SearchEngine& engine, Move& move);

@@ -53,7 +53,6 @@ constexpr BenchPosition Positions[] = {
     {"7k/8/4Q1K1/8/8/8/8/8 w - - 0 1", 8, 6},
 };
 
-constexpr int32_t NoTimeLimit = int32_t(1) << 30;
 constexpr uint64_t MainTableKilobytes = 16 * 1024;
 constexpr uint64_t PawnTableKilobytes = 1024;
 
@@ -72,7 +71,7 @@ SignatureFigures runSearchSignature(bool shortForm, unsigned threads, FILE* out)
     std::unique_ptr<SearchEngine, EngineDeleter> engine(new SearchEngine());
     initEngine(*engine);
     engine->useIID = true;
-    engine->normalLimitMs = engine->shortLimitMs = engine->extendedLimitMs = NoTimeLimit;
+    removeTimeLimits(*engine);
     setSearchThreads(*engine, threads);
     SignatureFigures figures{0, 0.0};
     for (const BenchPosition& position : Positions) {

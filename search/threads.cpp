@@ -23,9 +23,6 @@ struct HelperLink {
 
 namespace {
 
-// A helper stops only when told, never by a clock of its own.
-constexpr int32_t NoTimeLimit = int32_t(1) << 30;
-
 struct Helper {
     SearchEngine* engine = nullptr;
     HelperLink link{};
@@ -136,7 +133,7 @@ void prepareHelper(const SearchEngine& leader, Helper& helper, const MoveList& l
     engine.historyCount = leader.historyCount;
     std::memcpy(engine.positionHistory, leader.positionHistory, sizeof(HistoryEntry) * leader.historyCount);
     engine.maxDepth = leader.maxDepth;
-    engine.normalLimitMs = engine.shortLimitMs = engine.extendedLimitMs = NoTimeLimit;
+    removeTimeLimits(engine);  // a helper stops only when told, never by a clock of its own
     engine.nodeLimit = 0;
     engine.transTable = leader.transTable;
     engine.hashAge = leader.hashAge;

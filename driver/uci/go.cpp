@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int32_t UnlimitedMs = 1 << 30;
-
 // Numbers come straight from the interface; an absurd one is held to the
 // 32 bits the budgets have rather than wrapped.
 bool readNumber(const char* token, int64_t low, int64_t high, int64_t& number) {
@@ -122,10 +120,6 @@ void keepSearchMoves(MoveList& moves, const GoRequest& request) {
     moves.count = kept;
 }
 
-void setAllLimits(SearchEngine& engine, int32_t ms) {
-    engine.shortLimitMs = engine.normalLimitMs = engine.extendedLimitMs = ms;
-}
-
 void capLimits(SearchEngine& engine, int32_t ms) {
     if (engine.shortLimitMs > ms) engine.shortLimitMs = ms;
     if (engine.normalLimitMs > ms) engine.normalLimitMs = ms;
@@ -136,8 +130,7 @@ void capLimits(SearchEngine& engine, int32_t ms) {
 // "level"; "movetime" is a fixed time per move like "st". With both, the
 // tighter budget wins, and a "movetime" that wins is used to its end.
 void setGoBudgets(SearchEngine& engine, const GoRequest& request) {
-    setAllLimits(engine, UnlimitedMs);
-    engine.wholeBudget = false;
+    removeTimeLimits(engine);
     if (request.infinite || request.ponder) return;
     int side = engine.gameBoard.sideToMove;
     if (request.clockGiven[side]) {

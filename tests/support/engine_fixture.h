@@ -30,11 +30,7 @@ inline EnginePtr makeEngine() {
 
 // A budget no test search reaches, so that only the depth, a node limit or
 // a poll ends the search.
-constexpr int32_t NoTimeLimit = int32_t(1) << 30;
-
-inline void removeTimeLimits(SearchEngine& engine) {
-    engine.normalLimitMs = engine.shortLimitMs = engine.extendedLimitMs = NoTimeLimit;
-}
+constexpr int32_t NoTimeLimit = NoTimeLimitMs;
 
 inline EnginePtr makeUntimedEngine(uint32_t depth = MaxPly) {
     EnginePtr engine = makeEngine();
