@@ -125,16 +125,6 @@ bool storeElo(const char* value, EngineConfig& config, Output& output) {
     return true;
 }
 
-// A thread count outside 1..MaxSearchThreads, or not a plain number, is
-// refused rather than stored: no count that a typo gives is harmless.
-bool readThreadCount(const char* text, uint32_t& count) {
-    if (*text == 0 || strspn(text, "0123456789") != strlen(text) || strlen(text) > 3) return false;
-    uint32_t value = readUnsigned(text);
-    if (value < 1 || value > MaxSearchThreads) return false;
-    count = value;
-    return true;
-}
-
 // False only for a value the key cannot take.
 bool storeValue(int key, const char* value, EngineConfig& config, Output& output) {
     switch (key) {
@@ -184,6 +174,15 @@ void printSettings(FILE* stream, const EngineConfig& config) {
         formatSetting(key, config, text, sizeof text);
         fprintf(stream, "    %-20s %s\n", text, KeyMeanings[key]);
     }
+}
+
+// No count that a typo gives is harmless, so none is stored.
+bool readThreadCount(const char* text, uint32_t& count) {
+    if (*text == 0 || strspn(text, "0123456789") != strlen(text) || strlen(text) > 3) return false;
+    uint32_t value = readUnsigned(text);
+    if (value < 1 || value > MaxSearchThreads) return false;
+    count = value;
+    return true;
 }
 
 bool parseBool(const char* text) {

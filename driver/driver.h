@@ -69,6 +69,9 @@ bool applySetting(const char* text, EngineConfig& config, Output& output);
 // The program's arguments from argv[1] on, each a setting.
 void applyArguments(int argc, char** argv, EngineConfig& config, Output& output);
 bool parseBool(const char* text);
+// A plain number from 1 to MaxSearchThreads, for every place that takes a
+// thread count from text; false, and count untouched, for anything else.
+bool readThreadCount(const char* text, uint32_t& count);
 void printSettings(FILE* stream, const EngineConfig& config);  // one "key=value  meaning" line each
 
 // Command lines (line feeds removed, each logged when read).

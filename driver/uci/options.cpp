@@ -137,11 +137,9 @@ bool setUciElo(Session& session, const OptionValue& value) {
 
 // Taken between searches only, like every option.
 bool setThreads(Session& session, const OptionValue& value) {
-    const char* text = value.text;
-    if (*text == 0 || strspn(text, "0123456789") != strlen(text) || strlen(text) > 3) return false;
-    unsigned long count = strtoul(text, nullptr, 10);
-    if (count < 1 || count > MaxSearchThreads) return false;
-    setSearchThreads(*session.engine, unsigned(count));
+    uint32_t count = 0;
+    if (!readThreadCount(value.text, count)) return false;
+    setSearchThreads(*session.engine, count);
     session.config.threads = searchThreadCount(*session.engine);
     if (session.config.threads != count)
         uciInfoString(session, "only %u search threads could be started", session.config.threads);
