@@ -14,6 +14,10 @@ played one, the thinking lines whose score lies beyond the mate values
 repeat a position for the third time, and the repetition draws Tavrik
 walked into while its own last score said it was ahead.
 
+With --concurrency N, N games run at once, each refereed by a process of
+its own; every game reports the longest time its referee could not run
+("referee stalled"), since such a stall is charged to the engine on move.
+
 Games start from the initial position, or from the FENs of a file (one a
 line, '#' starts a comment); the opponent must then accept "setboard".
 
@@ -41,6 +45,7 @@ build before it (its moves may come in SAN or in coordinates):
 
 import argparse
 import math
+import multiprocessing
 import os
 import queue
 import re
@@ -48,6 +53,7 @@ import subprocess
 import sys
 import threading
 import time
+import traceback
 
 FILES = "abcdefgh"
 MOVE_LINE = re.compile(r"^[a-h][1-8][a-h][1-8][qrbn]?: \d+$")
@@ -57,6 +63,8 @@ MATE_VALUE = 32000
 UCI_SCORE = re.compile(r"^info .*\bscore (cp|mate) (-?\d+)")
 # A repetition taken with a last score above this counts as taken while ahead.
 AHEAD = 150
+# A game whose referee could not run for this long says so.
+STALL_SHOWN = 0.2
 
 
 class Engine:
@@ -121,10 +129,13 @@ class Oracle:
         self.cache = {}
         self.start = None  # FEN of the game's start, None for the initial position
 
-    def set_start(self, fen):
-        if fen != self.start:
-            self.start = fen
-            self.cache = {}
+    def new_game(self, fen):
+        # The cache lives one game: kept across a match it grew to millions
+        # of objects, and the garbage collector's full passes over them
+        # stalled the whole referee for a second or more, which showed up
+        # as time forfeits of whichever engine was on move.
+        self.start = fen
+        self.cache = {}
 
     def _until(self, stop):
         out = []
@@ -390,7 +401,7 @@ def note_mate_chance(report, oracle, moves, info, uci, shown):
 
 def play_game(args, oracle, game_no, tavrik_white, start_fen=None):
     level, base, inc, mps = parse_tc(args.tc)
-    oracle.set_start(start_fen)
+    oracle.new_game(start_fen)
     cwd = args.cwd or os.path.dirname(os.path.abspath(args.tavrik))
     targs = [os.path.abspath(args.tavrik)] + ([] if args.book else ["bookfile=no-book.tbk"]) + args.setting
     tav = Engine(targs, cwd=cwd, name="tavrik")
@@ -677,6 +688,79 @@ def elo_estimate(wins, draws, losses):
     return elo(mean), (elo(mean + margin) - elo(mean - margin)) / 2
 
 
+class StallMonitor:
+    """Measures how long this process could not run Python code: a thread
+    that sleeps 10 ms at a time and keeps the longest overshoot. A referee
+    that stalls charges the stall to the engine on move."""
+
+    TICK = 0.01
+
+    def __init__(self):
+        self.longest = 0.0
+        threading.Thread(target=self._watch, daemon=True).start()
+
+    def _watch(self):
+        while True:
+            before = time.monotonic()
+            time.sleep(self.TICK)
+            self.longest = max(self.longest, time.monotonic() - before - self.TICK)
+
+    def take(self):
+        longest, self.longest = self.longest, 0.0
+        return longest
+
+
+def save_transcripts(folder, rep, tav, opp):
+    os.makedirs(folder, exist_ok=True)
+    # Lines with their times, the opponent's too: a time forfeit shows
+    # whose side the seconds went on.
+    for engine, suffix in ((tav, ""), (opp, "-opponent")):
+        with open(os.path.join(folder, "game%d%s.txt" % (rep["game"], suffix)), "w") as f:
+            f.write(engine.stamped_transcript())
+
+
+def worker(args, fens, tasks, results):
+    """Plays games from the task queue in a process of its own, so that no
+    game's referee waits on another's."""
+    oracle = Oracle(args.oracle)
+    monitor = StallMonitor()
+    while True:
+        g = tasks.get()
+        if g is None:
+            break
+        fen, tavrik_white = setup_of(args, fens, g)
+        monitor.take()
+        try:
+            rep, tav, opp = play_game(args, oracle, g + 1, tavrik_white, fen)
+        except Exception:
+            results.put({"game": g + 1, "error": traceback.format_exc()})
+            continue
+        rep["stall"] = monitor.take()
+        if rep["problems"] and args.transcripts:
+            save_transcripts(args.transcripts, rep, tav, opp)
+        results.put(rep)
+    oracle.close()
+
+
+def print_report(args, rep):
+    fen = rep["start"]
+    print("game %d: tavrik %s  %s {%s}  %d plies  mates in one %d/%d  last score %s%s%s%s" % (
+        rep["game"], "white" if rep["tavrik_white"] else "black", rep["result"], rep["reason"],
+        rep["moves"], rep["mates_played"], rep["mate_chances"], rep["last_score"],
+        ("  from " + fen) if fen else "",
+        ("  referee stalled %.2f s" % rep["stall"]) if rep["stall"] >= STALL_SHOWN else "",
+        ("  PROBLEMS: " + "; ".join(rep["problems"])) if rep["problems"] else ""),
+        flush=True)
+    if args.moves:
+        print("  moves: " + " ".join(rep.get("move_list", [])), flush=True)
+    for miss in rep["missed_mates"]:
+        print("  missed mate in one: " + miss, flush=True)
+    for ply, value, text, line in rep["repetitions_offered"]:
+        print("  let the opponent repeat at %+d: ply %d %s after %s" % (value, ply, text, line), flush=True)
+    if rep["beyond_mate"]:
+        print("  scores beyond the mate values: " + " ".join(map(str, rep["beyond_mate"])), flush=True)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--tavrik", default="build/tavrik")
@@ -703,49 +787,34 @@ def main():
     args = ap.parse_args()
     fens = load_fens(args.fens) if args.fens else []
 
+    tasks, results = multiprocessing.Queue(), multiprocessing.Queue()
+    for g in range(args.games):
+        tasks.put(g)
+    workers = [multiprocessing.Process(target=worker, args=(args, fens, tasks, results))
+               for _ in range(args.concurrency)]
+    for w in workers:
+        tasks.put(None)
+        w.start()
     reports = []
-    lock = threading.Lock()
-    games = list(range(args.games))
-
-    def worker():
-        oracle = Oracle(args.oracle)
-        while True:
-            with lock:
-                if not games:
-                    break
-                g = games.pop(0)
-            fen, tavrik_white = setup_of(args, fens, g)
-            rep, tav, opp = play_game(args, oracle, g + 1, tavrik_white, fen)
-            with lock:
-                reports.append(rep)
-                print("game %d: tavrik %s  %s {%s}  %d plies  mates in one %d/%d  last score %s%s%s" % (
-                    rep["game"], "white" if rep["tavrik_white"] else "black", rep["result"], rep["reason"],
-                    rep["moves"], rep["mates_played"], rep["mate_chances"], rep["last_score"],
-                    ("  from " + fen) if fen else "",
-                    ("  PROBLEMS: " + "; ".join(rep["problems"])) if rep["problems"] else ""),
-                    flush=True)
-                if args.moves:
-                    print("  moves: " + " ".join(rep.get("move_list", [])), flush=True)
-                for miss in rep["missed_mates"]:
-                    print("  missed mate in one: " + miss, flush=True)
-                for ply, value, text, line in rep["repetitions_offered"]:
-                    print("  let the opponent repeat at %+d: ply %d %s after %s" % (value, ply, text, line), flush=True)
-                if rep["beyond_mate"]:
-                    print("  scores beyond the mate values: " + " ".join(map(str, rep["beyond_mate"])), flush=True)
-                if rep["problems"] and args.transcripts:
-                    os.makedirs(args.transcripts, exist_ok=True)
-                    # Lines with their times, the opponent's too: a time
-                    # forfeit shows whose side the seconds went on.
-                    for engine, suffix in ((tav, ""), (opp, "-opponent")):
-                        with open(os.path.join(args.transcripts, "game%d%s.txt" % (rep["game"], suffix)), "w") as f:
-                            f.write(engine.stamped_transcript())
-        oracle.close()
-
-    threads = [threading.Thread(target=worker) for _ in range(args.concurrency)]
-    for t in threads:
-        t.start()
-    for t in threads:
-        t.join()
+    while len(reports) < args.games:
+        try:
+            rep = results.get(timeout=1)
+        except queue.Empty:
+            if not any(w.is_alive() for w in workers):
+                print("the game processes stopped with %d of %d games played" % (len(reports), args.games))
+                break
+            continue
+        if "error" in rep:
+            print("game %d: the referee failed:\n%s" % (rep["game"], rep["error"]), flush=True)
+            rep = {"game": rep["game"], "tavrik_white": True, "result": "*", "reason": "referee error",
+                   "problems": ["referee error"], "ponder_hits": 0, "ponders": 0, "moves": 0,
+                   "mate_chances": 0, "mates_played": 0, "missed_mates": [], "beyond_mate": [],
+                   "last_score": None, "repetitions_offered": [], "slowest": 0.0, "late": 0, "stall": 0.0}
+        else:
+            print_report(args, rep)
+        reports.append(rep)
+    for w in workers:
+        w.join(timeout=10)
 
     score = sum(score_for_tavrik(r) for r in reports)
     problems = sum(len(r["problems"]) for r in reports)
@@ -776,6 +845,10 @@ def main():
     print("repetition draws: %d, with Tavrik's last score above +%d: %d%s" % (
         len(repetitions), AHEAD, len(ahead),
         (" (games " + ", ".join("%d at %+d" % (r["game"], r["last_score"]) for r in ahead) + ")") if ahead else ""))
+    if reports:
+        worst = max(reports, key=lambda r: r["stall"])
+        print("longest referee stall: %.3f s (game %d); games with one of %.1f s or more: %d" % (
+            worst["stall"], worst["game"], STALL_SHOWN, sum(1 for r in reports if r["stall"] >= STALL_SHOWN)))
     if args.uci:
         # Seen from outside the process, so it includes the pipes and this
         # tool's own latency.
