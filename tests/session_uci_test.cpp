@@ -313,8 +313,11 @@ TEST(UciGo, ClocksGiveABudgetAndTheTighterLimitWins) {
     EXPECT_LT(field(finalInfo(clocks.output), "time"), 1000) << clocks.output;
     SessionResult togo = runUciLines({"position fen " + Middlegame, "go wtime 600000 btime 1 movestogo 40 depth 4"});
     EXPECT_EQ(field(finalInfo(togo.output), "depth"), 4) << togo.output;
+    // The clock alone would allow seconds here. How closely a movetime is
+    // kept is the test above, with room for a loaded machine under the
+    // sanitizers; at 200 ms a bound at the movetime itself was too tight.
     SessionResult both = runUciLines({"position fen " + Middlegame, "go wtime 600000 movetime 200"});
-    EXPECT_LT(field(finalInfo(both.output), "time"), 200) << both.output;
+    EXPECT_LT(field(finalInfo(both.output), "time"), 1000) << both.output;
     // Black's clock is the one that counts when Black is to move.
     SessionResult black = runUciLines({"position startpos moves e2e4", "go wtime 1 btime 600000 binc 1000 depth 5"});
     EXPECT_EQ(field(finalInfo(black.output), "depth"), 5) << black.output;
