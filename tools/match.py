@@ -70,8 +70,12 @@ STALL_SHOWN = 0.2
 class Engine:
     """A child process with its output lines in a queue."""
 
-    def __init__(self, argv, cwd=None, name="engine"):
+    def __init__(self, argv, cwd=None, name="engine", keep_transcript=True):
         self.name = name
+        # An engine lives one game, except the oracle, which lives the whole
+        # match and answers dozens of lines a move: kept, its transcript
+        # grew past a gigabyte, with the same collector stalls as the cache.
+        self.keep_transcript = keep_transcript
         self.proc = subprocess.Popen(argv, cwd=cwd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.DEVNULL, text=True, bufsize=1)
         self.lines = queue.Queue()
@@ -85,9 +89,13 @@ class Engine:
             self.lines.put((time.time(), line.rstrip("\n")))
         self.lines.put((time.time(), None))
 
+    def _keep(self, line, when):
+        if self.keep_transcript:
+            self.transcript.append(line)
+            self.stamps.append(when)
+
     def send(self, text):
-        self.transcript.append("> " + text)
-        self.stamps.append(time.time())
+        self._keep("> " + text, time.time())
         try:
             self.proc.stdin.write(text + "\n")
             self.proc.stdin.flush()
@@ -100,8 +108,7 @@ class Engine:
         except queue.Empty:
             return "", False
         if line is not None:
-            self.transcript.append("< " + line)
-            self.stamps.append(arrived)
+            self._keep("< " + line, arrived)
         return line, True
 
     def stamped_transcript(self):
@@ -123,7 +130,7 @@ class Oracle:
     """Rules of chess from a UCI engine: legal moves, FEN, checkers."""
 
     def __init__(self, path):
-        self.engine = Engine([path], name="oracle")
+        self.engine = Engine([path], name="oracle", keep_transcript=False)
         self.engine.send("uci")
         self._until(lambda l: l == "uciok")
         self.cache = {}
@@ -132,7 +139,7 @@ class Oracle:
     def new_game(self, fen):
         # The cache lives one game: kept across a match it grew to millions
         # of objects, and the garbage collector's full passes over them
-        # stalled the whole referee for a second or more, which showed up
+        # stalled the whole referee for most of a second, which showed up
         # as time forfeits of whichever engine was on move.
         self.start = fen
         self.cache = {}
