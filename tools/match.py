@@ -406,6 +406,13 @@ def note_mate_chance(report, oracle, moves, info, uci, shown):
                 info["fen"], shown, to_san(oracle, moves, mates[0])))
 
 
+def new_report(game_no, tavrik_white, start_fen):
+    return {"game": game_no, "tavrik_white": tavrik_white, "problems": [], "ponder_hits": 0,
+            "ponders": 0, "moves": 0, "start": start_fen, "mate_chances": 0, "mates_played": 0,
+            "missed_mates": [], "beyond_mate": [], "last_score": None,
+            "repetitions_offered": [], "slowest": 0.0, "late": 0}
+
+
 def play_game(args, oracle, game_no, tavrik_white, start_fen=None):
     level, base, inc, mps = parse_tc(args.tc)
     oracle.new_game(start_fen)
@@ -413,10 +420,7 @@ def play_game(args, oracle, game_no, tavrik_white, start_fen=None):
     targs = [os.path.abspath(args.tavrik)] + ([] if args.book else ["bookfile=no-book.tbk"]) + args.setting
     tav = Engine(targs, cwd=cwd, name="tavrik")
     opp = Engine(args.opponent.split(), name="opponent")
-    report = {"game": game_no, "tavrik_white": tavrik_white, "problems": [], "ponder_hits": 0,
-              "ponders": 0, "moves": 0, "start": start_fen, "mate_chances": 0, "mates_played": 0,
-              "missed_mates": [], "beyond_mate": [], "last_score": None,
-              "repetitions_offered": [], "slowest": 0.0, "late": 0}
+    report = new_report(game_no, tavrik_white, start_fen)
     ok_t, ok_o = (uci_handshake(tav, args) if args.uci else handshake(tav)), handshake(opp)
     if not (ok_t and ok_o):
         report["problems"].append("handshake failed")
@@ -740,10 +744,10 @@ def worker(args, fens, tasks, results):
         try:
             rep, tav, opp = play_game(args, oracle, g + 1, tavrik_white, fen)
         except Exception:
-            results.put({"game": g + 1, "error": traceback.format_exc()})
-            continue
+            rep, tav, opp = new_report(g + 1, tavrik_white, fen), None, None
+            rep.update(result="*", reason="referee error", problems=["referee error"], error=traceback.format_exc())
         rep["stall"] = monitor.take()
-        if rep["problems"] and args.transcripts:
+        if rep["problems"] and args.transcripts and tav is not None:
             save_transcripts(args.transcripts, rep, tav, opp)
         results.put(rep)
     oracle.close()
@@ -811,14 +815,9 @@ def main():
                 print("the game processes stopped with %d of %d games played" % (len(reports), args.games))
                 break
             continue
+        print_report(args, rep)
         if "error" in rep:
-            print("game %d: the referee failed:\n%s" % (rep["game"], rep["error"]), flush=True)
-            rep = {"game": rep["game"], "tavrik_white": True, "result": "*", "reason": "referee error",
-                   "problems": ["referee error"], "ponder_hits": 0, "ponders": 0, "moves": 0,
-                   "mate_chances": 0, "mates_played": 0, "missed_mates": [], "beyond_mate": [],
-                   "last_score": None, "repetitions_offered": [], "slowest": 0.0, "late": 0, "stall": 0.0}
-        else:
-            print_report(args, rep)
+            print(rep["error"], end="", flush=True)
         reports.append(rep)
     for w in workers:
         w.join(timeout=10)
