@@ -58,12 +58,12 @@ TEST(StopTest, TheBudgetThatAppliesIsCheckedBeforeTheInput) {
         bool stops;
     };
     const Case cases[] = {
-        {false, false, -1, NoTimeLimit, NoTimeLimit, true},
-        {false, false, NoTimeLimit, -1, -1, false},
-        {true, false, NoTimeLimit, -1, NoTimeLimit, true},
-        {true, true, NoTimeLimit, NoTimeLimit, -1, false},  // the short limit wins
-        {false, true, NoTimeLimit, NoTimeLimit, -1, true},
-        {false, true, -1, NoTimeLimit, NoTimeLimit, false},
+        {false, false, -1, NoTimeLimitMs, NoTimeLimitMs, true},
+        {false, false, NoTimeLimitMs, -1, -1, false},
+        {true, false, NoTimeLimitMs, -1, NoTimeLimitMs, true},
+        {true, true, NoTimeLimitMs, NoTimeLimitMs, -1, false},  // the short limit wins
+        {false, true, NoTimeLimitMs, NoTimeLimitMs, -1, true},
+        {false, true, -1, NoTimeLimitMs, NoTimeLimitMs, false},
     };
     for (const Case& c : cases) {
         PollCounter counter;
@@ -224,8 +224,8 @@ uint32_t nodesSearched(uint32_t depth, int32_t budgetMs, int64_t elapsedMs, bool
 // iteration past the fourth, as the next would likely not finish; a fixed
 // time per move, which nothing else could use, is searched to its end.
 TEST(SearchClockTest, AFixedTimeBeginsIterationsUntilItsEnd) {
-    uint32_t fourIterations = nodesSearched(4, NoTimeLimit, 0, false);
-    uint32_t sixIterations = nodesSearched(6, NoTimeLimit, 0, false);
+    uint32_t fourIterations = nodesSearched(4, NoTimeLimitMs, 0, false);
+    uint32_t sixIterations = nodesSearched(6, NoTimeLimitMs, 0, false);
     ASSERT_LT(fourIterations, sixIterations);
     EXPECT_EQ(nodesSearched(6, 100, 80, false), fourIterations);
     EXPECT_EQ(nodesSearched(6, 100, 80, true), sixIterations);

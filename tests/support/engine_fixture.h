@@ -28,10 +28,6 @@ inline EnginePtr makeEngine() {
     return engine;
 }
 
-// A budget no test search reaches, so that only the depth, a node limit or
-// a poll ends the search.
-constexpr int32_t NoTimeLimit = NoTimeLimitMs;
-
 inline EnginePtr makeUntimedEngine(uint32_t depth = MaxPly) {
     EnginePtr engine = makeEngine();
     removeTimeLimits(*engine);
